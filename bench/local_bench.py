@@ -1,7 +1,7 @@
 # Helpers of the benchmark scripts that drive `qev local server` (imported with PYTHONPATH=bench): the server's
 # memory from /proc, a sampler of peaks, bodies to PUT, slow and whole readers of a blob, a load of keep-alive
 # connections from several processes, and the rows.
-import http.client, math, multiprocessing, os, socket, statistics, sys, threading, time, urllib.parse
+import http.client, json, math, multiprocessing, os, socket, statistics, sys, threading, time, urllib.parse
 
 MiB = 1 << 20
 
@@ -119,28 +119,59 @@ def get(connection, path):
     return answer.status, received
 
 
-def json_request(url, method, path, text):
+def json_request(url, method, path, text=None, check=True):
+    """Sends a request of the configuration API (a JSON body if `text`); returns its status and body. An answer of
+    400 or more ends the run when `check`."""
     connection = connect(url, 60)
-    connection.request(method, path, body=text.encode(), headers={"Content-Type": "application/json"})
+    connection.request(method, path, body=None if text is None else text.encode(),
+                       headers={} if text is None else {"Content-Type": "application/json"})
     answer = connection.getresponse()
     body = answer.read()
     connection.close()
-    if answer.status >= 300:
+    if check and answer.status >= 400:
         raise SystemExit(f"{method} {path}: {answer.status} {body[:300]!r}")
+    return answer.status, body
 
 
-def make_catalog(url, catalog, layers):
+def wait_job(url, answer, what, limit=120.0, every=0.01):
+    """Polls the job of a write of the configuration API, whose answer's body `answer` links its status, until it is
+    no longer pending (at most `limit` seconds); a job that did not succeed ends the run."""
+    link = urllib.parse.urlsplit(json.loads(answer)["href"])
+    path = link.path + (f"?{link.query}" if link.query else "")
+    end = time.monotonic() + limit
+    while True:
+        status, body = json_request(url, "GET", path, check=False)
+        if status != 202:
+            break
+        if time.monotonic() > end:
+            raise SystemExit(f"{what}: its job still pending after {limit:.0f} s")
+        time.sleep(every)
+    if status >= 400 or json.loads(body).get("status") != "success":
+        raise SystemExit(f"{what}: its job ended {status} {body[:300]!r}")
+
+
+def make_catalog(url, catalog, layers, limit=120.0):
     """Makes `catalog` through the server's configuration API (also in a catalog in memory), with `layers` as
-    (id, layer type, volume type) triples."""
+    (id, layer type, volume type) triples, and waits, as a client must, until its job succeeded and the catalog lists
+    every layer (at most `limit` seconds each): the creation is answered before the layers are there."""
     made = [
         f'{{"id": "{id}", "name": "{id}", "summary": "s", "description": "d", "layerType": "{kind}", '
         f'"volume": {{"volumeType": "{volume}"}}, "contentType": "application/octet-stream", '
         f'"partitioning": {{"scheme": "generic"}}}}'
         for id, kind, volume in layers
     ]
-    json_request(url, "POST", "/config/v1/catalogs",
-                 f'{{"id": "{catalog}", "name": "{catalog}", "summary": "s", "description": "d", '
-                 f'"layers": [{", ".join(made)}]}}')
+    _, answer = json_request(url, "POST", "/config/v1/catalogs",
+                             f'{{"id": "{catalog}", "name": "{catalog}", "summary": "s", "description": "d", '
+                             f'"layers": [{", ".join(made)}]}}')
+    wait_job(url, answer, f"the creation of the catalog {catalog}", limit)
+    wanted, end = {id for id, _, _ in layers}, time.monotonic() + limit
+    while True:
+        status, body = json_request(url, "GET", f"/config/v1/catalogs/zri:local:data:::{catalog}", check=False)
+        if status == 200 and wanted <= {layer.get("id") for layer in json.loads(body).get("layers", [])}:
+            return
+        if time.monotonic() > end:
+            raise SystemExit(f"the catalog {catalog}: its layers {sorted(wanted)} not all listed after {limit:.0f} s")
+        time.sleep(0.05)
 
 
 def slow_readers(url, path, memory, count=4, take=65536, hold=3.0):

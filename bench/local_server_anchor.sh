@@ -3,8 +3,9 @@
 # kept for a reader), both in the same run, each on a catalog folder of its own, in rounds that alternate which of
 # the two goes first. Keep-alive connections at once, from a client of several processes (KeptConnection and Load in
 # local_bench.py), for a short measure each: GETs of a pieced volatile blob of 2 MiB + 1 B and of one of 8 MiB, 1, 8,
-# 32 and 128 at once; GETs of a 1 KiB object by key, 1, 16 and 64 at once; PUTs of 1 MiB volatile blobs (a handle a
-# connection), 8 and 32 at once: requests a second, the median of the rounds. Then one reader's GETs of the 8 MiB
+# 32 and 128 at once; GETs of a 1 KiB object by key, 1, 16 and 64 at once; GETs of a 1 KiB volatile blob, 64 at once,
+# also with their p99 and p999 pooled over the rounds; PUTs of 1 MiB volatile blobs (a handle a connection), 8 and 32
+# at once: requests a second, the median of the rounds. Then one reader's GETs of the 8 MiB
 # blob, their p50 and p99 pooled over the rounds: with no writer, beside a writer in another process (a second server
 # of the same binary on the same folder, PUTting blobs of 256 MiB in a loop), and beside a DELETE of a 1000 MiB
 # volatile blob through the same server (the GETs that overlapped it). Rows go to QEV_BENCH_ROWS: each figure against
@@ -58,13 +59,14 @@ echo "local_server_anchor: $(uptime)"
 echo "   $rounds rounds of $seconds s a rate, the project and $anchorName in turns"
 PYTHONPATH=$bench_python python3 - "$projectUrl" "$anchorUrl" "$anchorName" "$rounds" "$seconds" "$clients" <<'PY'
 import os, sys
-from local_bench import MiB, KeptConnection, Load, median, rate, ratio, write_rows
+from local_bench import MiB, KeptConnection, Load, median, percentile, rate, ratio, write_rows
 servers = dict(zip(("project", "anchor"), sys.argv[1:3]))
 anchorName, rounds, seconds, clients = sys.argv[3], int(sys.argv[4]), float(sys.argv[5]), int(sys.argv[6])
 volatile = "/volatile-blob/v1/catalogs/bench/layers/vol/data"
 objects = "/blobstore/v2/catalogs/bench/layers/obj/keys"
 block = os.urandom(MiB)
-stored = {f"{volatile}/p2": [block, block, block[:1]], f"{volatile}/p8": [block] * 8, f"{objects}/k1": [block[:1024]]}
+stored = {f"{volatile}/p2": [block, block, block[:1]], f"{volatile}/p8": [block] * 8, f"{objects}/k1": [block[:1024]],
+          f"{volatile}/k1": [block[:1024]]}
 for url in servers.values():
     connection = KeptConnection(url)
     for path, body in stored.items():
@@ -83,6 +85,9 @@ for path, text in ((f"{volatile}/p2", "2 MiB + 1 B"), (f"{volatile}/p8", "8 MiB"
         cells.append((f"pieced volatile GET {text} x {n}", n, *getter(path)))
 for n in (1, 16, 64):
     cells.append((f"GET of a 1 KiB object by key x {n}", n, *getter(f"{objects}/k1")))
+# The cells whose request times' tail is reported too.
+tails = {"volatile GET 1 KiB x 64"}
+cells.append(("volatile GET 1 KiB x 64", 64, *getter(f"{volatile}/k1")))
 for n in (8, 32):
     cells.append((f"volatile PUT 1 MiB x {n}", n, lambda connection, i: connection.request(
         "PUT", f"{volatile}/w{i}", [block]), 0))
@@ -90,6 +95,7 @@ for n in (8, 32):
 rows = []
 for what, concurrency, send, size in cells:
     rates = {name: [] for name in servers}
+    times = {name: [] for name in servers}
     for round in range(rounds):
         for name in list(servers)[::1 if round % 2 == 0 else -1]:
             records, window = Load(servers[name], send, concurrency, seconds, clients).wait()
@@ -98,6 +104,7 @@ for what, concurrency, send, size in cells:
                 raise SystemExit(f"local_server_anchor: {what} on the {name}'s server: {len(wrong)} of "
                                  f"{len(records)} answers not 200 of {size} bytes, as {wrong[0]}")
             rates[name].append(rate(records, window))
+            times[name] += [end - start for start, end, _, _ in records if window[0] <= start < window[1]]
     project, anchor = median(rates["project"]), median(rates["anchor"])
     unit = "PUT/s" if size == 0 else "GET/s"
     print(f"   {what}: {project:.1f} {unit} ({' '.join(f'{r:.0f}' for r in rates['project'])}), {anchorName} "
@@ -105,6 +112,11 @@ for what, concurrency, send, size in cells:
           + (f", {project * size / MiB:.0f} MiB/s against {anchor * size / MiB:.0f}" if size >= MiB else ""))
     rows.append((f"local server {what} keep-alive {unit} (anchor {anchorName})", f"{project:.1f} {unit}",
                  f"{anchor:.1f} {unit}", ratio(project, anchor)))
+    for share, tail in ((0.99, "p99"), (0.999, "p999")) if what in tails else ():
+        project, anchor = (percentile(times[name], share) for name in servers)
+        print(f"   {what}: {tail} {project * 1000:.2f} ms, {anchorName} {anchor * 1000:.2f} ms")
+        rows.append((f"local server {what} keep-alive {tail} (anchor {anchorName})", f"{project * 1000:.2f} ms",
+                     f"{anchor * 1000:.2f} ms", ratio(project, anchor)))
 write_rows(rows)
 PY
 
