@@ -261,6 +261,7 @@ TEST(ReadersHeldByADeletion, TheConflictPastTheLockBoundNamesWhatTheClientAskedF
         },
         [&built, moved](const servertest::LocalService::Config& config) {
             common::db::engine::DatabaseSettings settings;
+            settings.lockDeadline = std::chrono::milliseconds(30000);
             settings.now = [moved] {
                 return std::chrono::steady_clock::now() + std::chrono::milliseconds(moved->millis.load());
             };
