@@ -33,19 +33,33 @@ inline void applyCreation(int fd, const Creation& creation) {
     (void)!::fchmod(fd, creation.mode);
 }
 
+// Whether an opening of an existing file was refused for the access asked, not for want of the file: its mode, or a
+// read-only file system.
+inline bool refusedAccess(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
 // Opens `file` for reading and writing, making it as `creation` tells when missing; an existing file keeps its mode.
-// -1 when it cannot be opened or made.
-inline int openLockFile(const std::filesystem::path& file, const Creation& creation) {
+// With `readOnly`, an existing file that may be read but not written is opened for reading only (a shared lock needs
+// no more), and `*readOnly` tells whether it was. -1 when it cannot be opened or made.
+inline int openLockFile(const std::filesystem::path& file, const Creation& creation, bool* readOnly = nullptr) {
+    if (readOnly != nullptr) *readOnly = false;
     for (;;) {
         int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, creation.mode);
         if (fd >= 0) {
             applyCreation(fd, creation);
             return fd;
         }
-        if (errno != EEXIST) return -1;
+        // A folder that cannot take a new file may still hold the file.
+        const bool made = errno == EEXIST;
+        if (!made && (readOnly == nullptr || !refusedAccess(errno))) return -1;
         fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-        // Removed between the two: made again.
-        if (fd >= 0 || errno != ENOENT) return fd;
+        if (fd < 0 && readOnly != nullptr && refusedAccess(errno)) {
+            fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            *readOnly = fd >= 0;
+        }
+        // Removed between the two: made again, where it may be made.
+        if (fd >= 0 || errno != ENOENT || !made) return fd;
     }
 }
 

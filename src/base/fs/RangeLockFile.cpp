@@ -41,15 +41,41 @@ std::unique_ptr<RangeLockFile> RangeLockFile::open(const std::filesystem::path& 
     // A remover holds the whole file only for the instant of its unlink: the mark of byte 0 waits for it, and a file
     // that no path names any more is made again.
     for (;;) {
-        const int fd = posix::openLockFile(file, creation);
+        bool readOnly = false;
+        const int fd = posix::openLockFile(file, creation, &readOnly);
         if (fd < 0) return nullptr;
         if (!lock(fd, F_RDLCK, 0, 1, true)) {
             ::close(fd);
             return nullptr;
         }
-        if (sameFile(fd, file)) return std::unique_ptr<RangeLockFile>(new RangeLockFile(fd));
+        if (sameFile(fd, file)) return std::unique_ptr<RangeLockFile>(new RangeLockFile(fd, readOnly));
         ::close(fd);
     }
+}
+
+RangeLockFile::Widening RangeLockFile::widenLike(const std::filesystem::path& file,
+                                                 const std::filesystem::path& served) {
+    struct stat named {};
+    struct stat about {};
+    if (served.empty() || ::lstat(file.c_str(), &named) != 0 || !S_ISREG(named.st_mode) ||
+        ::stat(served.c_str(), &about) != 0) {
+        return {};
+    }
+    const auto has = static_cast<mode_t>(named.st_mode & 0777);
+    const auto wanted = static_cast<mode_t>(about.st_mode & 0777);
+    Widening widening{Widening::Outcome::Covering, has, wanted};
+    if ((wanted & ~has) == 0) return widening;
+    widening.outcome = Widening::Outcome::Refused;
+    // Changed through an opening of the file itself, never through a link put in its place.
+    int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES) fd = ::open(file.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return widening;
+    struct stat opened {};
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::fchmod(fd, (opened.st_mode & 0777) | wanted) == 0) {
+        widening.outcome = Widening::Outcome::Widened;
+    }
+    ::close(fd);
+    return widening;
 }
 
 bool RangeLockFile::removeIfUnused(const std::filesystem::path& file) {
@@ -70,7 +96,8 @@ bool RangeLockFile::tryShared(std::uint64_t at) {
 }
 
 bool RangeLockFile::tryExclusive(std::uint64_t at) {
-    return lock(static_cast<int>(handle_), F_WRLCK, at, 1, false);
+    // A write lock needs an opening for writing.
+    return !readOnly_ && lock(static_cast<int>(handle_), F_WRLCK, at, 1, false);
 }
 
 void RangeLockFile::unlock(std::uint64_t at) {

@@ -40,6 +40,11 @@ std::unique_ptr<RangeLockFile> RangeLockFile::open(const std::filesystem::path& 
     }
 }
 
+RangeLockFile::Widening RangeLockFile::widenLike(const std::filesystem::path&, const std::filesystem::path&) {
+    // Access lists, not permission bits: the file takes its folder's when made, and keeps them.
+    return {};
+}
+
 bool RangeLockFile::removeIfUnused(const std::filesystem::path& file) {
     const HANDLE handle = openFile(file, GENERIC_READ | GENERIC_WRITE | REMOVE_ACCESS, OPEN_EXISTING);
     if (handle == INVALID_HANDLE_VALUE) return false;

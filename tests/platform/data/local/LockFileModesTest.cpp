@@ -9,13 +9,16 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "LocalDbTestSupport.h"
+#include "base/fs/RangeLockFile.h"
 #include "platform/data/local/dataservice/db/blob/ReaderLocks.h"
 #include "platform/data/local/dataservice/db/blob/RunWriters.h"
+#include "support/OtherUser.h"
 
 namespace lock_file_modes_test {
 
@@ -86,6 +89,87 @@ TEST(LockFileModes, TheLockFilesBesideACatalogFileTakeItsMode) {
         EXPECT_EQ(modeAndOwnerOf(writers / (*writer + ".lock")), mode.file + owner);
         ds::blob::ReaderLocks::releaseAll();
     }
+}
+#endif
+
+#ifdef __linux__
+// A readers' lock file made before its catalog file was widened (chmod) is given the catalog's bits when the catalog
+// is opened again by a process that may change it (its owner, or root). One that may not (as root, another user: a
+// thread of its own) leaves it as it is and tells the log once, naming the file and what it means.
+TEST(LockFileModes, ALockFileNarrowerThanItsWidenedCatalogFileIsWidenedAsTheCatalogOpens) {
+    TempFolder folder;
+    const auto file = folder.path() / "cat.db";
+    const auto lockFile = folder.path() / ds::blob::ReaderLocks::LockFile;
+    auto database = openFile(file.string());
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    {
+        ds::blob::ReaderLocks readers(*database);
+        ASSERT_NE(readers.share(readers.ofRun("run")), nullptr);
+    }
+    ASSERT_EQ(modeAndOwnerOf(lockFile).substr(0, 4), "0600");
+    ASSERT_EQ(::chmod(file.c_str(), 0664), 0);
+
+    const std::string told = "warning The readers' lock file " + lockFile.string() + " has mode 0600, narrower than " +
+                             "the catalog file " + file.string() + " (0664), and this process may not change it: ";
+    const auto countOf = [&](const LogCapture& log) {
+        int found = 0;
+        for (const auto& line : log.lines()) found += line.starts_with(told) ? 1 : 0;
+        return found;
+    };
+    if (const auto why = qev::test::whyNoOtherUser(); why.empty()) {
+        LogCapture log("com.ostrel.platform.data.local.dataservice.db.blob.ReaderLocks");
+        ASSERT_TRUE(qev::test::asOtherUser([&] {
+            for (int opened = 0; opened < 2; ++opened) ds::blob::ReaderLocks readers(*database);
+        })) << "the thread could not become another user";
+        EXPECT_EQ(modeAndOwnerOf(lockFile).substr(0, 4), "0600");
+        EXPECT_EQ(countOf(log), 1) << ::testing::PrintToString(log.lines());
+    } else {
+        std::cout << "Not as another user: " << why << "\n";
+    }
+
+    LogCapture log("com.ostrel.platform.data.local.dataservice.db.blob.ReaderLocks");
+    auto again = openFile(file.string());
+    EXPECT_EQ(modeAndOwnerOf(lockFile).substr(0, 4), "0664");
+    EXPECT_EQ(countOf(log), 0);
+    again->close();
+    database->close();
+    ds::blob::ReaderLocks::releaseAll();
+}
+
+// A user who may read a catalog file and its readers' lock file, but write neither, marks its readers for the other
+// processes (an opening of the test's own stands for one), and never takes a key to delete rows. Run as root, that
+// user is another (a thread of its own) of files of mode 0644; run as another, the owner of files of mode 0444.
+TEST(LockFileModes, AUserWhoMayOnlyReadTheCatalogMarksItsReaders) {
+    TempFolder folder;
+    const auto file = folder.path() / "cat.db";
+    const auto lockFile = folder.path() / ds::blob::ReaderLocks::LockFile;
+    auto database = openFile(file.string());
+    const bool root = qev::test::whyNoOtherUser().empty();
+    const mode_t mode = root ? 0644 : 0444;
+    ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+    const auto other = base::fs::RangeLockFile::open(lockFile, file);
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(::chmod(lockFile.c_str(), mode), 0);
+    std::vector<std::string> seen;
+    const auto read = [&] {
+        ds::blob::ReaderLocks readers(*database);
+        const auto key = readers.ofRun("read");
+        const auto held = readers.share(key);
+        seen.push_back(held ? "held" : "not held");
+        seen.push_back(other->tryExclusive(key.byte) ? "not told" : "told to the other process");
+        seen.push_back(readers.tryDelete(readers.ofRun("replaced")) ? "taken to delete" : "not taken to delete");
+    };
+    if (root) {
+        ASSERT_TRUE(qev::test::asOtherUser(read)) << "the thread could not become another user";
+    } else {
+        read();
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"held", "told to the other process", "not taken to delete"}));
+    ds::blob::ReaderLocks readers(*database);
+    EXPECT_TRUE(other->tryExclusive(readers.ofRun("replaced").byte)) << "no other opening holds it";
+    EXPECT_TRUE(other->tryExclusive(readers.ofRun("read").byte)) << "the reader let go";
+    database->close();
+    ds::blob::ReaderLocks::releaseAll();
 }
 #endif
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "platform/data/local/common/db/WriteScopes.h"
+#include "platform/data/local/dataservice/db/FolderDsMount.h"
+#include "platform/data/local/dataservice/db/blob/ReaderLocks.h"
 #include "platform/data/local/dataservice/db/blob/VolatileBlobApi.h"
 #include "platform/data/local/dataservice/db/config/ConfigApi.h"
 #include "platform/data/local/dataservice/server/blob/BlobApiServlet.h"
@@ -304,6 +307,68 @@ TEST_P(ReadersBesideHeldWrites, ObjectsOfALayerWhoseDeletionIsHeldInItsTransacti
             return rows;
         }) == 0;
     }));
+}
+
+// A read held by a deletion past the lock bound of its catalog (a clock that moves only with the pauses of the
+// service's database, so that no test waits for it) is answered 409 before its body, naming what the client asked
+// for: an object by its key and layer, whole or in a range, a run of blob pieces by its data handle.
+TEST(ReadersHeldByADeletion, TheConflictPastTheLockBoundNamesWhatTheClientAskedFor) {
+    struct Moved {
+        std::atomic<std::int64_t> millis{0};
+    };
+    const auto moved = std::make_shared<Moved>();
+    std::promise<std::shared_ptr<dataservice::db::CatalogMount>> built;
+    servertest::LocalService service(
+        {dataservice::server::volatileblob::VolatileBlobApiServlet::api(),
+         dataservice::server::blob::BlobApiServlet::api(), dataservice::server::blob::v2::ByKeyApiServlet::api()},
+        {},
+        [](servertest::LocalService::Config& config) {
+            servertest::writeCatalogFile(config.localDirectory, "cat", servertest::piecedLayers());
+        },
+        [&built, moved](const servertest::LocalService::Config& config) {
+            common::db::engine::DatabaseSettings settings;
+            settings.lockDeadline = std::chrono::milliseconds(30000);
+            settings.now = [moved] {
+                return std::chrono::steady_clock::now() + std::chrono::milliseconds(moved->millis.load());
+            };
+            settings.sleep = [moved](std::chrono::milliseconds pause) { moved->millis += pause.count(); };
+            auto store = std::make_shared<dataservice::db::FolderDsMount>(config.localDirectory, settings);
+            built.set_value(store);
+            return store;
+        });
+    ASSERT_EQ(servertest::putEveryKind(service.service().url(), "cat", "read"),
+              std::vector<int>(piecedKinds().size(), 200));
+    auto catalog = built.get_future().get()->apply("cat");
+    const auto file = service.folder() / "catalogs" / "cat.db";
+    dataservice::db::blob::ReaderLocks locks(*catalog);
+    struct Case {
+        const servertest::PiecedKind& kind;
+        std::string range;
+        std::string asked;
+    };
+    const auto& kinds = piecedKinds();
+    for (const auto& c : {Case{kinds[0], "", "the blob read"}, Case{kinds[1], "", "the blob read"},
+                          Case{kinds[2], "", "the object read of layer obj"},
+                          Case{kinds[2], "bytes=5-", "the object read of layer obj"}}) {
+        SCOPED_TRACE(c.kind.name + (c.range.empty() ? "" : " " + c.range));
+        const auto key =
+            c.kind.runTable.empty()
+                ? locks.ofParts(
+                      c.kind.layer,
+                      servertest::columnOf(file, "SELECT BLOB_ID FROM METADATA_OBJECT WHERE KEY = 'read'").at(0))
+                : locks.ofRun(servertest::runOf(file, c.kind, "read"));
+        ASSERT_TRUE(locks.tryDelete(key));
+        auto client = servertest::guardedClient(service.service().url());
+        const auto answer = client.Get(c.kind.path("cat", "read"),
+                                       c.range.empty() ? httplib::Headers{} : httplib::Headers{{"Range", c.range}});
+        locks.release(key);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 409);
+        EXPECT_EQ(answer->body,
+                  R"({"error":"Catalog cat: )" + c.asked + R"( is still held by a write after 30000 ms"})");
+        EXPECT_EQ(servertest::outcome(servertest::getPattern(client, c.kind.path("cat", "read"), c.kind.seed)),
+                  wholeAnswer(PiecedBytes));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogs, ReadersBesideHeldWrites, ::testing::Values(false, true),

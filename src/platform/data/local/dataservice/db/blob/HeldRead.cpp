@@ -48,16 +48,17 @@ void HeldRead::end() noexcept {
     }
 }
 
-OpenLooks::OpenLooks(CatalogDatabase& database, std::string blob)
+OpenLooks::OpenLooks(CatalogDatabase& database, std::string blob, std::string asked)
     : database_(database),
       blob_(std::move(blob)),
+      asked_(asked.empty() ? "the blob " + blob_ : std::move(asked)),
       deadline_(database.profileConfig().settings().currentTime() + database.profileConfig().settings().lockDeadline) {}
 
 void OpenLooks::bounded() const {
     const auto& settings = database_.profileConfig().settings();
     if (settings.currentTime() < deadline_) return;
     throw common::db::engine::DatabaseLockTimeoutException(
-        "Catalog " + common::db::engine::catalogName(database_.db().settings()) + ": the blob " + blob_ +
+        "Catalog " + common::db::engine::catalogName(database_.db().settings()) + ": " + asked_ +
             " is still held by a write after " + std::to_string(settings.lockDeadline.count()) + " ms",
         0);
 }
@@ -73,11 +74,13 @@ void OpenLooks::gone(const std::vector<std::string>& named) {
     // Each look reads a snapshot of its own: rows that a write deleted are no longer named by the next one.
     constexpr int sameLooks = 3;
     sameMissing_ = named == missing_ ? sameMissing_ + 1 : 1;
-    if (sameMissing_ >= sameLooks) {
-        throw std::runtime_error("The pieces of the blob " + blob_ + " are missing from the catalog file");
-    }
+    if (sameMissing_ >= sameLooks) lost();
     missing_ = named;
     bounded();
+}
+
+void OpenLooks::lost() const {
+    throw std::runtime_error("The pieces of the blob " + blob_ + " are missing from the catalog file");
 }
 
 }  // namespace ostrel::platform::data::local::dataservice::db::blob

@@ -59,7 +59,9 @@ T HeldRead::run(const common::db::Action<T>& action) {
 // when they were gone, after a pause while a write holds them to delete them, for at most the catalog's lock bound.
 class OpenLooks {
 public:
-    OpenLooks(CatalogDatabase& database, std::string blob);
+    // The looks at the layout of `blob`, which a lock timeout names as `asked` (what the client asked for: "the object
+    // <key> of layer <layer>", say), and as "the blob <blob>" without it.
+    OpenLooks(CatalogDatabase& database, std::string blob, std::string asked = {});
 
     // A write holds the rows named to delete them: pauses before the next look; past the bound, a lock timeout
     // (answered as a conflict).
@@ -67,12 +69,15 @@ public:
     // The rows named were gone once held: the next look is at once. A layout that names the same rows each time
     // and never finds them is refused: the file lost them.
     void gone(const std::vector<std::string>& named);
+    // Refuses the blob: rows that its layout names are missing from the file.
+    [[noreturn]] void lost() const;
 
 private:
     void bounded() const;
 
     CatalogDatabase& database_;
     std::string blob_;
+    std::string asked_;
     std::chrono::steady_clock::time_point deadline_;
     std::vector<std::string> missing_;
     int sameMissing_ = 0;

@@ -9,6 +9,7 @@
 
 #include "base/fs/RangeLockFile.h"
 #include "base/fs/Utf8Path.h"
+#include "platform/data/local/common/db/Logging.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
 #include "platform/data/local/dataservice/db/blob/RunWriters.h"
 
@@ -25,7 +26,8 @@ struct LockSpace {
     std::filesystem::path file;    // empty for a catalog in memory
     std::filesystem::path served;  // the catalog file that made the space, whose mode a new lock file takes
     std::unique_ptr<base::fs::RangeLockFile> locks;
-    bool opened = false;  // whether the file was tried
+    bool opened = false;        // whether the file was tried
+    bool toldNarrower = false;  // whether the log was told that the file is narrower than a catalog file
     std::unordered_map<std::uint64_t, Entry> entries;
 
     // The lock file, opened when first needed; null for a catalog in memory or a file that cannot be opened.
@@ -64,13 +66,37 @@ LockSpace& spaceOf(const std::string& name, const std::filesystem::path& file, c
     return *space;
 }
 
+// A lock file made before its catalog file was widened (chmod) lacks bits of it, and a user whom only the catalog's
+// new bits let in could not open it: given the catalog's bits where this process may; told once in the log where it
+// may not.
+void widenLikeCatalog(LockSpace& space, const std::filesystem::path& catalog) {
+    using Outcome = base::fs::RangeLockFile::Widening::Outcome;
+    const auto widening = base::fs::RangeLockFile::widenLike(space.file, catalog);
+    if (widening.outcome != Outcome::Refused) return;
+    {
+        std::lock_guard lock(space.mutex);
+        if (std::exchange(space.toldNarrower, true)) return;
+    }
+    common::db::namedLogger("com.ostrel.platform.data.local.dataservice.db.blob.ReaderLocks")
+        ->warn(
+            "The readers' lock file {} has mode {:04o}, narrower than the catalog file {} ({:04o}), and this "
+            "process may not change it: users whom only the catalog's mode lets in cannot mark their reads for "
+            "the other servers of the folder (whose deletions may then cut them) or, where they may read the lock "
+            "file, cannot delete what their writes replaced. Its owner can give it the catalog's mode: chmod "
+            "{:04o} {}",
+            base::fs::utf8FromPath(space.file), widening.mode, base::fs::utf8FromPath(catalog), widening.servedMode,
+            widening.mode | widening.servedMode, base::fs::utf8FromPath(space.file));
+}
+
 LockSpace& spaceFor(CatalogDatabase& database, std::string& prefix) {
     const auto& engine = database.profileConfig().engineConfig();
     if (const auto* file = std::get_if<common::db::engine::FileEngineConfig>(&engine)) {
         const auto path = std::filesystem::absolute(base::fs::pathFromUtf8(file->path)).lexically_normal();
         prefix = base::fs::utf8FromPath(path.filename());
         const auto lockFile = path.parent_path() / base::fs::pathFromUtf8(ReaderLocks::LockFile);
-        return spaceOf(base::fs::utf8FromPath(lockFile), lockFile, path);
+        auto& space = spaceOf(base::fs::utf8FromPath(lockFile), lockFile, path);
+        widenLikeCatalog(space, path);
+        return space;
     }
     prefix = database.db().settings().description;
     return spaceOf("memory:" + prefix, {}, {});

@@ -22,7 +22,9 @@ struct LockSpace;
 // readers. A write deletes the rows of a key only while it holds the key exclusively, taken without waiting; a process
 // that ends lets go of its locks, however it ends. A catalog in memory is read by this process alone: its keys are the
 // counts alone. Where the lock file cannot be opened, readers of other processes cannot be told: a reader holds its key
-// here only, and no key is ever taken exclusively.
+// here only, and no key is ever taken exclusively. Where it may only be read, readers hold their keys in it, and no
+// key is ever taken exclusively either. A lock file that lacks bits of a catalog file of its folder (widened since)
+// is given them as the catalog is opened, or the log is told once where this process may not.
 class ReaderLocks {
 public:
     // The readers' lock file in a folder of catalog files.

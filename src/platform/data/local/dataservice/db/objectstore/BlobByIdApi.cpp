@@ -137,21 +137,33 @@ Bytes readPart(Connection& connection, const std::string& layer, const std::stri
 // The parts of one blob, a slice of at most a piece at a time, each read in its own short action: a large part is
 // never held whole. A read of at most a piece is read whole when it is opened, in one read transaction; a longer one
 // holds its blob (blob::HeldRead), so that the parts stay though the blob is replaced or removed while they are
-// read.
+// read. A blob whose parts hold another count of bytes than its object records is looked at again while held (no
+// collection of it is midway then), and refused when they still do: the file lost some of them.
 class PartSource final : public base::runtime::Source {
 public:
     static base::runtime::SourcePtr open(CatalogDatabase& database,
-                                         const std::function<std::string(Connection&)>& resolve,
+                                         const std::function<BlobByIdApi::Target(Connection&)>& resolve,
                                          const std::string& layer, std::optional<std::int64_t> start,
                                          std::optional<std::int64_t> end) {
         std::optional<blob::OpenLooks> looks;
+        // The hold taken for a look again at a blob whose parts did not add up to its size, and the blob it holds.
+        std::unique_ptr<blob::HeldRead> checking;
+        std::string checked;
         for (;;) {
             std::unique_ptr<PartSource> source(new PartSource(layer));
+            BlobByIdApi::Target target;
             std::int64_t total = 0;
+            bool uneven = false;
             database.run<void>(common::db::transactionally<void>([&](Connection& connection) {
-                source->id_ = resolve(connection);
+                target = resolve(connection);
+                source->id_ = target.id;
                 if (!complete(connection, layer, source->id_)) {
                     throw common::NoSuchElementException(notFound(layer, source->id_));
+                }
+                // Lengths alone: no byte of a part is read for it.
+                if (target.size && sizeOf(connection, layer, source->id_) != *target.size) {
+                    uneven = true;
+                    return;
                 }
                 source->slices_ = slicesOf(connection, layer, source->id_, start, end);
                 for (const auto& slice : source->slices_) total += slice.length;
@@ -163,11 +175,22 @@ public:
                 }
                 source->slices_.clear();
             }));
-            if (total <= static_cast<std::int64_t>(blob::PieceBytes)) {
+            if (!uneven && total <= static_cast<std::int64_t>(blob::PieceBytes)) {
                 return std::make_unique<base::runtime::MemorySource>(std::move(source->read_));
             }
-            if (!looks) looks.emplace(database, source->id_);
-            source->held_ = blob::HeldRead::of(database, {{}, {{layer, source->id_}}});
+            if (!looks) looks.emplace(database, source->id_, target.asked);
+            if (checking && checked != source->id_) checking.reset();
+            if (uneven) {
+                if (checking) looks->lost();
+                checking = blob::HeldRead::of(database, {{}, {{layer, source->id_}}});
+                if (!checking) {
+                    looks->held();
+                    continue;
+                }
+                checked = source->id_;
+                continue;
+            }
+            source->held_ = checking ? std::move(checking) : blob::HeldRead::of(database, {{}, {{layer, source->id_}}});
             if (!source->held_) {
                 looks->held();
                 continue;
@@ -296,18 +319,18 @@ Action<std::int64_t> BlobByIdApi::totalSize(const std::string& layer, const std:
     };
 }
 
-base::runtime::SourcePtr BlobByIdApi::open(std::function<std::string(Connection&)> resolve, const std::string& layer,
+base::runtime::SourcePtr BlobByIdApi::open(std::function<Target(Connection&)> resolve, const std::string& layer,
                                            std::optional<std::int64_t> start, std::optional<std::int64_t> end) {
     return PartSource::open(database_, resolve, layer, start, end);
 }
 
 base::runtime::SourcePtr BlobByIdApi::get(const std::string& layer, const std::string& id) {
-    return open([id](Connection&) { return id; }, layer, std::nullopt, std::nullopt);
+    return open([id](Connection&) { return Target{id, std::nullopt, {}}; }, layer, std::nullopt, std::nullopt);
 }
 
 base::runtime::SourcePtr BlobByIdApi::get(const std::string& layer, const std::string& id, std::int64_t start,
                                           std::optional<std::int64_t> end) {
-    return open([id](Connection&) { return id; }, layer, start, end);
+    return open([id](Connection&) { return Target{id, std::nullopt, {}}; }, layer, start, end);
 }
 
 void BlobByIdApi::uploadPart(const MultiPartUploadImpl& upload, std::int32_t partNumber, const ValueBytes& content) {

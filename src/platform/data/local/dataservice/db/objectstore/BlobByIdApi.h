@@ -74,8 +74,19 @@ public:
     // Removes the parts of an incomplete blob; refused for a complete blob.
     void cancelMultiPartUpload(const MultiPartUploadImpl& upload);
 
-    // The reads of `get` for a blob id that `resolve` finds inside the read transaction.
-    base::runtime::SourcePtr open(std::function<std::string(common::db::Connection&)> resolve, const std::string& layer,
+    // The blob that a read takes, as found inside its read transaction.
+    struct Target {
+        std::string id;
+        // The byte count that the blob's object records: parts that hold another count lost some from the file, and
+        // the blob is refused before its first byte.
+        std::optional<std::int64_t> size;
+        // What the client asked for, as a read held past the lock bound names it ("the object <key> of layer
+        // <layer>"); the blob by its id when empty.
+        std::string asked;
+    };
+
+    // The reads of `get` for the blob that `resolve` finds inside the read transaction.
+    base::runtime::SourcePtr open(std::function<Target(common::db::Connection&)> resolve, const std::string& layer,
                                   std::optional<std::int64_t> start, std::optional<std::int64_t> end);
 };
 

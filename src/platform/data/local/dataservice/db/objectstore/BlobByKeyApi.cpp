@@ -73,6 +73,11 @@ std::string keyNotFound(const std::string& layer, const std::string& key) {
     return "Object [" + key + "] does not exist in layer [" + layer + "]";
 }
 
+// The blob of an object, as a read of it takes it.
+BlobByIdApi::Target targetOf(const ObjectMetadata::ObjectMeta& meta) {
+    return {meta.blobId, meta.size, "the object " + meta.key + " of layer " + meta.layer};
+}
+
 // An absent option and an empty text sign differently.
 std::string option(const std::optional<std::string>& value) {
     return value ? "1" + *value : "0";
@@ -205,7 +210,7 @@ std::pair<ObjectMetadata::ObjectMeta, base::runtime::SourcePtr> BlobByKeyApi::ge
             check(connection);
             found = currentRow(connection, layer, key);
             if (!found) throw common::NoSuchElementException(keyNotFound(layer, key));
-            return found->blobId;
+            return targetOf(*found);
         },
         layer, std::nullopt, std::nullopt);
     return {std::move(*found), std::move(source)};
@@ -217,9 +222,14 @@ base::runtime::SourcePtr BlobByKeyApi::get(const std::string& layer, const std::
         [layer, key](Connection& connection) {
             auto meta = currentRow(connection, layer, key);
             if (!meta) throw common::NoSuchElementException(keyNotFound(layer, key));
-            return meta->blobId;
+            return targetOf(*meta);
         },
         layer, start, end);
+}
+
+base::runtime::SourcePtr BlobByKeyApi::read(const ObjectMetadata::ObjectMeta& meta, std::optional<std::int64_t> start,
+                                            std::optional<std::int64_t> end) {
+    return byId_.open([target = targetOf(meta)](Connection&) { return target; }, meta.layer, start, end);
 }
 
 void BlobByKeyApi::put(const std::string& layer, const std::string& key, const ValueBytes& content,

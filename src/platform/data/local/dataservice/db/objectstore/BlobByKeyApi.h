@@ -72,6 +72,11 @@ public:
         const std::string& layer, const std::string& key, const std::function<void(common::db::Connection&)>& check);
     base::runtime::SourcePtr get(const std::string& layer, const std::string& key, std::int64_t start,
                                  std::optional<std::int64_t> end);
+    // The content of the object that `meta` describes (read before), all of it or the bytes `start` to `end`
+    // (inclusive), as `get` reads it: refused when its blob holds another count of bytes than `meta.size`; the
+    // not-found failure once its blob is gone (the object was replaced or removed meanwhile).
+    base::runtime::SourcePtr read(const model::ObjectMetadata::ObjectMeta& meta, std::optional<std::int64_t> start,
+                                  std::optional<std::int64_t> end);
 
     // Writes the object under a new blob id and deletes the replaced blob, in one transaction.
     void put(const std::string& layer, const std::string& key, const ValueBytes& content,

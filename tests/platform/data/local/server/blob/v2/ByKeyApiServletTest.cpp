@@ -1,3 +1,5 @@
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -16,8 +18,8 @@
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
 #include "platform/data/local/dataservice/server/blob/v2/ByKeyApiServlet.h"
 #include "platform/data/local/server/ServerTestSupport.h"
-#include "support/RawHttp.h"
 #include "platform/data/local/server/StreamedBodies.h"
+#include "support/RawHttp.h"
 
 namespace {
 
@@ -695,6 +697,62 @@ TEST_F(ByKeyApiServletTest, ABodyBeyondTheLimitIsRefusedFirstInOneWording) {
     EXPECT_EQ(status(pending), "pending");
     EXPECT_EQ(get(std::string(base) + "/keys/over")->status, 404);
     EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_PIECE"), 0);
+}
+
+// An object of three parts of 5 MiB whose middle part was deleted from the file by hand is refused, whole or in any
+// range, before a byte of its body: the client gets the failure, never a cut answer. An object whose part numbers
+// have gaps is whole, and read as such.
+TEST_F(ByKeyApiServletTest, AnObjectThatLostAPartFromTheFileIsRefusedBeforeItsBody) {
+    constexpr std::size_t partBytes = 5 * 1024 * 1024;
+    const auto partOf = [&](int number) { return std::string(partBytes, static_cast<char>('a' + number)); };
+    const auto upload = [&](const std::string& key, const std::vector<int>& numbers) {
+        const auto token = start(key);
+        for (const int number : numbers) {
+            const auto answer = part(token, "?partNumber=" + std::to_string(number), partOf(number));
+            ASSERT_EQ(answer->status, 200) << answer->body;
+        }
+        ASSERT_EQ(complete(token)->status, 204);
+    };
+    upload("gaps", {1, 3, 7});
+    upload("lost", {1, 2, 3});
+    const auto blobOf = [&](const std::string& key) {
+        return localdb_test::strings(*database, "SELECT BLOB_ID FROM METADATA_OBJECT WHERE LAYER = 'o' AND KEY = ?",
+                                     {key})
+            .at(0);
+    };
+    const auto lost = blobOf("lost");
+    {
+        // As the engine's shell would: a connection of its own to the file.
+        SQLite::Database file((service.folder() / "catalogs" / "cat.db").string(), SQLite::OPEN_READWRITE, 60000);
+        SQLite::Statement remove(file,
+                                 "DELETE FROM DURABLE_VOLUME_PART WHERE LAYER = 'o' AND ID = ? AND PART_NUMBER = 2");
+        remove.bind(1, lost);
+        ASSERT_EQ(remove.exec(), 1);
+    }
+
+    const auto whole = get(std::string(base) + "/keys/gaps");
+    EXPECT_EQ(whole->status, 200);
+    EXPECT_TRUE(whole->body == partOf(1) + partOf(3) + partOf(7)) << whole->body.size() << " bytes";
+    const auto ranged = get(std::string(base) + "/keys/gaps", {{"Range", "bytes=10485750-10485769"}});
+    EXPECT_EQ(ranged->status, 206);
+    EXPECT_EQ(ranged->body, std::string(10, 'd') + std::string(10, 'h'));
+
+    const std::string missing = "The pieces of the blob " + lost + " are missing from the catalog file";
+    for (const std::string range :
+         {"", "bytes=0-99", "bytes=0-", "bytes=6000000-6000099", "bytes=5242870-5242889", "bytes=12000000-"}) {
+        SCOPED_TRACE(range.empty() ? "whole" : range);
+        const auto answer = get(std::string(base) + "/keys/lost",
+                                range.empty() ? httplib::Headers{} : httplib::Headers{{"Range", range}});
+        if (!answer) {
+            ADD_FAILURE() << "no whole answer: the body was cut";
+            continue;
+        }
+        EXPECT_EQ(answer->status, 500);
+        EXPECT_EQ(answer->get_header_value("Content-Type"), "application/json");
+        const auto& body = answer->body;
+        EXPECT_EQ(body.size() < 1000 ? body : std::to_string(body.size()) + " bytes",
+                  R"({"error":")" + missing + R"("})");
+    }
 }
 
 }  // namespace

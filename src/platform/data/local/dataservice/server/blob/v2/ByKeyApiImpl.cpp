@@ -280,7 +280,7 @@ ObjectContent ByKeyApiImpl::getBlobByKey(const std::string& catalogId, const std
             headers.contentLength = static_cast<std::uint64_t>(last - requested.start() + 1);
             headers.contentRange = "bytes " + std::to_string(requested.start()) + "-" + std::to_string(last) + "/" +
                                    std::to_string(meta.size);
-            return ObjectContent{headers, store->byId.get(layerId, meta.blobId, requested.start(), last)};
+            return ObjectContent{headers, store->byKey.read(meta, requested.start(), last)};
         } catch (const common::NoSuchElementException&) {
             if (attempt >= 2) throw;
         }
@@ -317,7 +317,7 @@ void ByKeyApiImpl::putBlobByKey(const std::string& catalogId, const std::string&
     wholeBody(body);
     const auto meta = store->byKey.getMetadata(layerId, *source);
     if (meta.size <= CopyMaxPartSize) {
-        auto content = store->byId.get(layerId, meta.blobId);
+        auto content = store->byKey.read(meta, std::nullopt, std::nullopt);
         store->byKey.put(layerId, key, base::runtime::readAll(*content), meta.contentType, meta.contentEncoding,
                          std::nullopt);
         return;
@@ -326,7 +326,7 @@ void ByKeyApiImpl::putBlobByKey(const std::string& catalogId, const std::string&
     const auto upload =
         store->byKey.startMultiPartUpload(layerId, key, meta.contentType, meta.contentEncoding, std::nullopt);
     try {
-        auto content = store->byId.get(layerId, meta.blobId);
+        auto content = store->byKey.read(meta, std::nullopt, std::nullopt);
         Bytes buffer;
         buffer.reserve(static_cast<std::size_t>(CopyMaxPartSize));
         std::int32_t partNumber = 1;
@@ -426,9 +426,9 @@ PartId ByKeyApiImpl::uploadPartByKey(const std::string& catalogId, const std::st
                     "Range not satisfiable: " + *range + " for an object of " + std::to_string(meta.size) + " bytes",
                     meta.size);
             }
-            content = store->byId.get(layerId, meta.blobId, requested.start(), requested.end());
+            content = store->byKey.read(meta, requested.start(), requested.end());
         } else {
-            content = store->byId.get(layerId, meta.blobId);
+            content = store->byKey.read(meta, std::nullopt, std::nullopt);
         }
         store->byKey.uploadPart(entry->handle, partNumber, base::runtime::readAll(*content));
     }

@@ -1,0 +1,44 @@
+#pragma once
+
+// Calls run as another user within a test program that runs as root (Linux): file modes refuse them what they refuse
+// that user, while the rest of the program stays root.
+
+#ifdef __linux__
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace qev::test {
+
+// The user and group "nobody".
+inline constexpr unsigned OtherUserId = 65534;
+
+// Why no call can run as another user here; empty when one can.
+inline std::string whyNoOtherUser() {
+    if (::geteuid() != 0) return "the test program does not run as root, so it cannot act as another user";
+    return {};
+}
+
+// Runs `call` on a thread of its own as user and group `id`, with no other group; false (and `call` not run) when
+// the thread could not become that user. The calls of the system that change a thread's identity change that thread
+// alone (the C library's wrappers change every thread of the process): the thread ends as that user, and no other
+// thread ever is.
+inline bool asOtherUser(const std::function<void()>& call, unsigned id = OtherUserId) {
+    bool became = false;
+    std::thread([&] {
+        const gid_t groups[] = {static_cast<gid_t>(id)};
+        if (::syscall(SYS_setgroups, 1, groups) != 0 || ::syscall(SYS_setresgid, -1, id, -1) != 0 ||
+            ::syscall(SYS_setresuid, -1, id, -1) != 0) {
+            return;
+        }
+        became = true;
+        call();
+    }).join();
+    return became;
+}
+
+}  // namespace qev::test
+#endif
