@@ -345,7 +345,7 @@ UnnamedParts findUnnamedParts(Connection& connection) {
                      });
     if (found.orphans.empty()) return found;
     // The objects have no index of their blobs: the candidates go into a temporary table, which one pass over the
-    // objects looks up.
+    // objects' rows looks up (their key's index is no shorter a way to them, and the candidates never come first).
     const std::string candidates = "temp.\"QEV_UNNAMED_PART_CANDIDATES\"";
     connection.execute(
         "CREATE TEMP TABLE IF NOT EXISTS \"QEV_UNNAMED_PART_CANDIDATES\" (\"LAYER\" TEXT NOT NULL, "
@@ -357,8 +357,8 @@ UnnamedParts findUnnamedParts(Connection& connection) {
                                {blob.first, blob.second});
         }
         connection.query(
-            "SELECT DISTINCT o.\"LAYER\", o.\"BLOB_ID\" FROM main.\"METADATA_OBJECT\" o JOIN " + candidates +
-                " c ON c.\"LAYER\" = o.\"LAYER\" AND c.\"ID\" = o.\"BLOB_ID\"",
+            "SELECT DISTINCT o.\"LAYER\", o.\"BLOB_ID\" FROM main.\"METADATA_OBJECT\" o NOT INDEXED CROSS JOIN " +
+                candidates + " c ON c.\"LAYER\" = o.\"LAYER\" AND c.\"ID\" = o.\"BLOB_ID\"",
             {}, [&](SQLite::Statement& row) {
                 const auto named = found.orphans.find({row.getColumn(0).getString(), row.getColumn(1).getString()});
                 if (named == found.orphans.end()) return;
