@@ -826,6 +826,46 @@ CrashSurvey surveyCutOffUploads(ds::CatalogDatabase& database) {
     return survey;
 }
 
+// A complete blob that no object names, as a server of an earlier build leaves it (an object's row dropped, its parts
+// left), in more parts than one transaction of the collection deletes; then a start's collection of unnamed parts,
+// then an object. After a kill, the next start finishes what a cut-off collection began: the objects are whole, and
+// no part and no record of an unnamed blob stays (counted damaged).
+constexpr int unnamedBlobParts = 2 * static_cast<int>(ds::maintenance::MaintenanceApi::partRows) + 1;
+
+void writeUnnamedPartsAndObject(ds::CatalogDatabase& database, std::int64_t key) {
+    ds::objectstore::BlobByIdApi byId(database);
+    ds::objectstore::BlobByKeyApi objects(database, byId);
+    const auto unnamed = "unnamed-" + std::to_string(key);
+    const auto upload =
+        objects.startMultiPartUpload(objectLayer, unnamed, "application/octet-stream", std::nullopt, key);
+    for (int part = 1; part <= unnamedBlobParts; ++part) objects.uploadPart(upload, part, blobOf(key, part));
+    objects.completeMultiPartUpload(upload, std::nullopt);
+    database.run<int>([&](Connection& connection) {
+        return connection.execute("DELETE FROM \"METADATA_OBJECT\" WHERE \"LAYER\" = ? AND \"KEY\" = ?",
+                                  {objectLayer, unnamed});
+    });
+    ds::maintenance::MaintenanceApi(database).collectUnnamedParts();
+    writeObject(database, key);
+}
+
+CrashSurvey surveyUnnamedParts(ds::CatalogDatabase& database) {
+    // A kill before the unnamed object's row was dropped leaves it: dropped now, as the earlier build drops it.
+    database.run<int>([](Connection& connection) {
+        return connection.execute("DELETE FROM \"METADATA_OBJECT\" WHERE \"LAYER\" = ? AND \"KEY\" LIKE 'unnamed-%'",
+                                  {objectLayer});
+    });
+    ds::maintenance::MaintenanceApi(database).collectUnnamedBlobs();
+    auto survey = surveyObjects(database, blobSize);
+    database.run<void>([&](Connection& connection) {
+        connection.query(
+            "SELECT (SELECT COUNT(*) FROM \"DURABLE_VOLUME_PART\" p WHERE NOT EXISTS (SELECT 1 FROM "
+            "\"METADATA_OBJECT\" o WHERE o.\"LAYER\" = p.\"LAYER\" AND o.\"BLOB_ID\" = p.\"ID\")) + (SELECT COUNT(*) "
+            "FROM \"DURABLE_VOLUME_PART_UNNAMED\")",
+            {}, [&](SQLite::Statement& row) { survey.damaged += row.getColumn(0).getInt64(); });
+    });
+    return survey;
+}
+
 void writeStreamMessages(ds::CatalogDatabase& database, std::int64_t key) {
     std::vector<ds::model::Stream::Partition> messages;
     for (int i = 0; i < blobsPerBatch; ++i) {
@@ -1405,6 +1445,7 @@ const std::vector<CrashWriter>& crashWriters() {
         {"object-multipart-complete", 2, prepareStoreLayers, writeMultipartObject,
          [](ds::CatalogDatabase& database) { return surveyObjects(database, 2 * blobSize); }},
         {"object-multipart-cut-off", 2, prepareStoreLayers, writeCutOffUploadAndObject, surveyCutOffUploads},
+        {"object-unnamed-parts", 2, prepareStoreLayers, writeUnnamedPartsAndObject, surveyUnnamedParts},
         {"stream-append", blobsPerBatch, prepareStoreLayers, writeStreamMessages, surveyStreamMessages},
         {"volatile-blob-put", 1, prepareVolatileBlobLayer, writeVolatileBlob, surveyVolatileBlobs},
         {"volatile-blob-pieced", 1, prepareVolatileBlobLayer, writePiecedVolatileBlob, surveyPiecedVolatileBlobs},

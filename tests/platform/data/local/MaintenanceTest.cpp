@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 #include "LocalDbTestSupport.h"
 #include "base/crypto/SecureRandom.h"
@@ -483,7 +484,7 @@ TEST(LoosePartCollection, UploadsAndRunsOfUnknownWritersStayUntilTheyExpire) {
 TEST(LoosePartCollection, AnUnknownWritersLaterWriteKeepsItsUploadOrRun) {
     struct Case {
         std::string name;
-        std::string record;  // the table of its open record
+        std::string record;                                             // the table of its open record
         std::function<void(ds::CatalogDatabase&, std::int64_t)> write;  // writes its part or piece of this number
     };
     const std::vector<Case> cases = {
@@ -515,6 +516,146 @@ TEST(LoosePartCollection, AnUnknownWritersLaterWriteKeepsItsUploadOrRun) {
         EXPECT_EQ(looseCollectionAt(*database, latest + LooseExpiry.count() + 60000), 1);
         EXPECT_EQ(open(), 0);
     }
+}
+
+// The parts of complete blobs by id that no object names and nothing holds, as a server of an earlier build sharing
+// the file leaves them (it drops the note of a retired blob, say): a start deletes them, whether they were left
+// before the file recorded the blobs that objects stop naming or after. It keeps the parts of objects, of uploads,
+// and those that a kept row, an open upload's record, a reader recorded by an earlier build or a reader of this
+// process holds; what a reader held goes at a start after the reader ended.
+TEST(UnnamedPartCollection, TakesTheCompleteBlobsThatNothingNamesOrHolds) {
+    TempFolder folder;
+    const auto path = folder.file("unnamed.db");
+    auto database = openFile(path);
+    addLayer(*database, "o", "objectstore");
+    const db::Bytes small(100, std::byte{5});
+    const db::Bytes large(2 * ds::blob::PieceBytes, std::byte{6});
+    const auto blobOf = [&](const std::string& key) {
+        return strings(*database, "SELECT BLOB_ID FROM METADATA_OBJECT WHERE LAYER = 'o' AND KEY = ?", {key}).at(0);
+    };
+    // As an earlier build drops an object's row and leaves its parts: the blob's id.
+    const auto unname = [&](const std::string& key) {
+        auto id = blobOf(key);
+        exec(*database, "DELETE FROM METADATA_OBJECT WHERE LAYER = 'o' AND KEY = ?", {key});
+        return id;
+    };
+    const auto parts = [&](const std::string& id) {
+        return count(*database, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART WHERE LAYER = 'o' AND ID = ?", {id});
+    };
+
+    // Left in a file of a build without the record of unnamed parts, which this one then opens.
+    for (const auto& name : strings(*database,
+                                    "SELECT name FROM sqlite_master WHERE type = 'trigger' AND sql LIKE "
+                                    "'%DURABLE_VOLUME_PART_UNNAMED%'")) {
+        exec(*database, "DROP TRIGGER " + db::quoteIdentifier(name));
+    }
+    exec(*database, "DROP TABLE IF EXISTS DURABLE_VOLUME_PART_UNNAMED");
+    {
+        ds::objectstore::BlobByIdApi byId(*database);
+        ds::objectstore::BlobByKeyApi(*database, byId)
+            .put("o", "earlier", small, "text/plain", std::nullopt, std::nullopt);
+    }
+    const auto earlier = unname("earlier");
+    database->close();
+    database = openFile(path);
+
+    ds::objectstore::BlobByIdApi byId(*database);
+    ds::objectstore::BlobByKeyApi objects(*database, byId);
+    const auto writer = *ds::blob::RunWriters::writerFor(*database);
+    std::vector<base::runtime::SourcePtr> reads;
+    const auto put = [&](const std::string& key, const db::Bytes& bytes) {
+        objects.put("o", key, bytes, "text/plain", std::nullopt, std::nullopt);
+    };
+    struct Case {
+        std::string key;
+        bool stays;       // through a start while what holds it lasts
+        bool staysAfter;  // through a start after its readers ended
+        // Leaves the object's blob as the case has it: its id.
+        std::function<std::string(const std::string& key)> make;
+    };
+    const std::vector<Case> cases = {
+        {"named", true, true,
+         [&](const std::string& key) {
+             put(key, small);
+             return blobOf(key);
+         }},
+        {"earlier", false, false, [&](const std::string&) { return earlier; }},
+        {"unnamed", false, false,
+         [&](const std::string& key) {
+             put(key, small);
+             return unname(key);
+         }},
+        // More parts than one transaction deletes.
+        {"unnamed-in-parts", false, false,
+         [&](const std::string& key) {
+             const auto upload = objects.startMultiPartUpload("o", key, "text/plain", std::nullopt, std::nullopt);
+             for (std::int32_t part = 1; part <= 40; ++part) objects.uploadPart(upload, part, small);
+             objects.completeMultiPartUpload(upload, std::nullopt);
+             return unname(key);
+         }},
+        // Removed while this process reads it: a kept row notes it, and the read holds it.
+        {"kept", true, false,
+         [&](const std::string& key) {
+             put(key, large);
+             reads.push_back(objects.get("o", key));
+             auto id = blobOf(key);
+             objects.remove("o", key);
+             return id;
+         }},
+        {"read-here", true, false,
+         [&](const std::string& key) {
+             put(key, large);
+             reads.push_back(objects.get("o", key));
+             return unname(key);
+         }},
+        // Read by a reader of an earlier build that runs in this process, recorded in the file until it ends.
+        {"recorded-reader", true, false,
+         [&](const std::string& key) {
+             put(key, small);
+             exec(*database,
+                  "INSERT INTO DURABLE_VOLUME_PART_READER (LAYER, ID, READER, STARTED) SELECT LAYER, BLOB_ID, ?, ? "
+                  "FROM METADATA_OBJECT WHERE KEY = ?",
+                  {writer + "/read", nowMillis(), key});
+             return unname(key);
+         }},
+        // A complete blob whose record of an open upload names a live writer.
+        {"open-record", true, true,
+         [&](const std::string& key) {
+             put(key, small);
+             exec(*database,
+                  "INSERT INTO DURABLE_VOLUME_OPEN_UPLOAD (LAYER, ID, WRITER) SELECT LAYER, BLOB_ID, ? FROM "
+                  "METADATA_OBJECT WHERE KEY = ?",
+                  {writer, key});
+             return unname(key);
+         }},
+    };
+    std::map<std::string, std::string> ids;
+    for (const auto& test : cases) {
+        ids[test.key] = test.make(test.key);
+        ASSERT_GT(parts(ids[test.key]), 0) << test.key;
+    }
+    // An upload under way, not complete: the collection of uploads looks after it.
+    const auto upload = objects.startMultiPartUpload("o", "uploading", "text/plain", std::nullopt, std::nullopt);
+    objects.uploadPart(upload, 1, small);
+    const auto uploading =
+        strings(*database, "SELECT ID FROM DURABLE_VOLUME_OPEN_UPLOAD WHERE WRITER = ? AND ID NOT IN (?)",
+                {writer, ids.at("open-record")})
+            .at(0);
+
+    ds::maintenance::MaintenanceApi maintenance(*database);
+    maintenance.collectUnnamedBlobs();
+    for (const auto& test : cases) EXPECT_EQ(parts(ids.at(test.key)) > 0, test.stays) << test.key;
+    EXPECT_EQ(parts(uploading), 1);
+    EXPECT_EQ(base::runtime::readAll(*objects.get("o", "named")), small);
+
+    for (const auto& read : reads) EXPECT_EQ(base::runtime::readAll(*read), large);
+    reads.clear();
+    exec(*database, "DELETE FROM DURABLE_VOLUME_PART_READER");
+    maintenance.collectUnnamedBlobs();
+    for (const auto& test : cases) EXPECT_EQ(parts(ids.at(test.key)) > 0, test.staysAfter) << test.key;
+    objects.uploadPart(upload, 2, small);
+    objects.completeMultiPartUpload(upload, std::nullopt);
+    EXPECT_EQ(objects.getMetadata("o", "uploading").size, 200);
 }
 
 TEST(GarbageCollection, LargeCollectionInBatches) {

@@ -7,11 +7,14 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "base/crypto/SecureRandom.h"
 #include "platform/data/local/common/NoSuchElementException.h"
 #include "platform/data/local/common/db/IndexExtensions.h"
+#include "platform/data/local/common/db/WriteScopes.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
 #include "platform/data/local/dataservice/db/blob/RetiredRows.h"
@@ -81,6 +84,12 @@ bool exists(Connection& connection, const std::string& sql, const std::vector<co
 
 const std::string namedByPartition =
     "SELECT EXISTS (SELECT 1 FROM \"METADATA_PARTITION\" WHERE \"LAYER\" = ? AND \"HANDLE\" = ?)";
+// Whether a start finds anything recorded to collect, and whether unnamed parts are among it.
+const std::string startRecords =
+    "SELECT EXISTS (SELECT 1 FROM \"BLOB_DURABLE_UNNAMED\") OR EXISTS (SELECT 1 FROM \"BLOB_PIECE_OPEN_RUN\") OR "
+    "EXISTS (SELECT 1 FROM \"DURABLE_VOLUME_OPEN_UPLOAD\") OR EXISTS (SELECT 1 FROM \"BLOB_PIECE_READER\") OR EXISTS "
+    "(SELECT 1 FROM \"DURABLE_VOLUME_PART_READER\") OR EXISTS (SELECT 1 FROM \"BLOB_PIECE_KEPT\") OR EXISTS (SELECT "
+    "1 FROM \"DURABLE_VOLUME_PART_KEPT\"), EXISTS (SELECT 1 FROM \"DURABLE_VOLUME_PART_UNNAMED\")";
 const std::string namedByOpenPublication =
     "SELECT EXISTS (SELECT 1 FROM \"METADATA_CURRENT_PUBLICATION\" WHERE \"LAYER\" = ? AND \"HANDLE\" = ?)";
 
@@ -267,28 +276,185 @@ common::db::Action<std::int32_t> MaintenanceApi::collectGoneReaders(std::chrono:
 
 std::int32_t MaintenanceApi::collectUnnamedBlobs(std::chrono::milliseconds retention,
                                                  std::chrono::milliseconds uploadExpiry) {
-    // A catalog that nothing cut off records nothing: its start reads two empty tables and writes nothing.
-    const bool recorded = database_.run<bool>([](Connection& connection) {
-        return exists(connection,
-                      "SELECT EXISTS (SELECT 1 FROM \"BLOB_DURABLE_UNNAMED\") OR EXISTS (SELECT 1 FROM "
-                      "\"BLOB_PIECE_OPEN_RUN\") OR EXISTS (SELECT 1 FROM \"DURABLE_VOLUME_OPEN_UPLOAD\") OR EXISTS "
-                      "(SELECT 1 FROM \"BLOB_PIECE_READER\") OR EXISTS (SELECT 1 FROM \"DURABLE_VOLUME_PART_READER\") OR "
-                      "EXISTS (SELECT 1 FROM \"BLOB_PIECE_KEPT\") OR EXISTS (SELECT 1 FROM \"DURABLE_VOLUME_PART_KEPT\")",
-                      {});
+    // A catalog that nothing cut off records nothing: its start reads empty tables and writes nothing.
+    bool recorded = false;
+    bool unnamedParts = false;
+    database_.run<void>([&](Connection& connection) {
+        connection.query(startRecords, {}, [&](SQLite::Statement& row) {
+            recorded = row.getColumn(0).getInt() != 0;
+            unnamedParts = row.getColumn(1).getInt() != 0;
+        });
     });
-    if (!recorded) return 0;
-    // What was retired for readers that are gone goes after the write below.
-    database_.retired().markRetired();
-    const auto now =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
-    auto blobs = collectUnnamedBlobs(retention, now);
-    auto pieces = collectLoosePieces(uploadExpiry, now);
-    auto parts = collectLooseParts(uploadExpiry, now);
-    auto readers = collectGoneReaders(uploadExpiry, now);
-    return database_.write<std::int32_t>([&](Connection& connection) {
-        return blobs(connection) + pieces(connection) + parts(connection) + readers(connection);
-    });
+    std::int32_t total = 0;
+    if (recorded) {
+        // What was retired for readers that are gone goes after the write below.
+        database_.retired().markRetired();
+        const auto now =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
+        auto blobs = collectUnnamedBlobs(retention, now);
+        auto pieces = collectLoosePieces(uploadExpiry, now);
+        auto parts = collectLooseParts(uploadExpiry, now);
+        auto readers = collectGoneReaders(uploadExpiry, now);
+        total = database_.write<std::int32_t>([&](Connection& connection) {
+            return blobs(connection) + pieces(connection) + parts(connection) + readers(connection);
+        });
+    }
+    // After that write: the parts of a gone reader's blob go with its record.
+    if (unnamedParts) total += collectUnnamedParts();
+    return total;
+}
+
+namespace {
+
+using Blob = std::pair<std::string, std::string>;
+
+// A row of the record of unnamed parts, by its rowid and its blob: a rowid may be taken again once its row went.
+struct UnnamedRow {
+    std::int64_t rowid;
+    Blob blob;
+};
+
+// What a start finds in the record of unnamed parts: the complete blobs that nothing holds and no object names, each
+// with its rows, and the rows to forget (of blobs that are not complete any more, or that an object names).
+struct UnnamedParts {
+    std::map<Blob, std::vector<std::int64_t>> orphans;
+    std::vector<UnnamedRow> forget;
+};
+
+const std::string forgetUnnamedRow =
+    "DELETE FROM \"DURABLE_VOLUME_PART_UNNAMED\" WHERE rowid = ? AND \"LAYER\" = ? AND \"ID\" = ?";
+
+UnnamedParts findUnnamedParts(Connection& connection) {
+    UnnamedParts found;
+    const std::string same = " WHERE x.\"LAYER\" = u.\"LAYER\" AND x.\"ID\" = u.\"ID\"";
+    connection.query("SELECT u.rowid, u.\"LAYER\", u.\"ID\", EXISTS (SELECT 1 FROM \"DURABLE_VOLUME_PART\" x" + same +
+                         " AND x.\"PART_NUMBER\" = 0), EXISTS (SELECT 1 FROM \"DURABLE_VOLUME_PART_KEPT\" x" + same +
+                         ") OR EXISTS (SELECT 1 FROM \"DURABLE_VOLUME_OPEN_UPLOAD\" x" + same +
+                         ") OR EXISTS (SELECT 1 FROM \"DURABLE_VOLUME_PART_READER\" x" + same +
+                         ") FROM \"DURABLE_VOLUME_PART_UNNAMED\" u",
+                     {}, [&](SQLite::Statement& row) {
+                         UnnamedRow unnamed{row.getColumn(0).getInt64(),
+                                            {row.getColumn(1).getString(), row.getColumn(2).getString()}};
+                         if (row.getColumn(3).getInt() == 0) {
+                             found.forget.push_back(std::move(unnamed));
+                         } else if (row.getColumn(4).getInt() == 0) {
+                             found.orphans[unnamed.blob].push_back(unnamed.rowid);
+                         }
+                         // A held blob stays recorded: it is looked at again at the next start.
+                     });
+    if (found.orphans.empty()) return found;
+    // The objects have no index of their blobs: the candidates go into a temporary table, which one pass over the
+    // objects' rows looks up (their key's index is no shorter a way to them, and the candidates never come first).
+    const std::string candidates = "temp.\"QEV_UNNAMED_PART_CANDIDATES\"";
+    connection.execute(
+        "CREATE TEMP TABLE IF NOT EXISTS \"QEV_UNNAMED_PART_CANDIDATES\" (\"LAYER\" TEXT NOT NULL, "
+        "\"ID\" TEXT NOT NULL, PRIMARY KEY (\"LAYER\", \"ID\"))");
+    try {
+        connection.execute("DELETE FROM " + candidates);
+        for (const auto& [blob, rows] : found.orphans) {
+            connection.execute("INSERT INTO " + candidates + " (\"LAYER\", \"ID\") VALUES (?, ?)",
+                               {blob.first, blob.second});
+        }
+        connection.query(
+            "SELECT DISTINCT o.\"LAYER\", o.\"BLOB_ID\" FROM main.\"METADATA_OBJECT\" o NOT INDEXED CROSS JOIN " +
+                candidates + " c ON c.\"LAYER\" = o.\"LAYER\" AND c.\"ID\" = o.\"BLOB_ID\"",
+            {}, [&](SQLite::Statement& row) {
+                const auto named = found.orphans.find({row.getColumn(0).getString(), row.getColumn(1).getString()});
+                if (named == found.orphans.end()) return;
+                for (const auto rowid : named->second) found.forget.push_back({rowid, named->first});
+                found.orphans.erase(named);
+            });
+    } catch (...) {
+        connection.execute("DROP TABLE IF EXISTS " + candidates);
+        throw;
+    }
+    connection.execute("DROP TABLE " + candidates);
+    return found;
+}
+
+}  // namespace
+
+std::int32_t MaintenanceApi::collectUnnamedParts() {
+    auto found = database_.run<UnnamedParts>(common::db::transactionally<UnnamedParts>(findUnnamedParts));
+    // Deletions that a crash undoes are still recorded: the next start does them again.
+    const common::db::UnsyncedWrites unsynced;
+    for (std::size_t at = 0; at < found.forget.size(); at += batchSize) {
+        database_.write<void>(common::db::transactionally<void>([&](Connection& connection) {
+            const auto end = std::min(found.forget.size(), at + batchSize);
+            for (auto i = at; i < end; ++i) {
+                const auto& [rowid, blob] = found.forget[i];
+                connection.execute(forgetUnnamedRow, {rowid, blob.first, blob.second});
+            }
+        }));
+    }
+    // Each blob's key, taken as for any deletion of parts: a reader of this process or another holds it from before
+    // it reads until its end. Keys taken stay taken until every deletion has committed.
+    auto& locks = database_.retired().locks();
+    struct Taken {
+        blob::ReaderLocks& locks;
+        std::vector<blob::ReaderLocks::Key> keys;
+        ~Taken() {
+            for (const auto& key : keys) locks.release(key);
+        }
+    } taken{locks, {}};
+    std::set<std::uint64_t> held;
+    std::vector<std::pair<Blob, std::vector<std::int64_t>>> orphans;
+    for (auto& [blob, rows] : found.orphans) {
+        const auto key = locks.ofParts(blob.first, blob.second);
+        if (held.count(key.byte) == 0) {
+            if (!locks.tryDelete(key)) continue;
+            held.insert(key.byte);
+            taken.keys.push_back(key);
+        }
+        orphans.emplace_back(blob, std::move(rows));
+    }
+    // A few rows a transaction, the highest part first: a blob stays complete until its last row, part 0, goes, and
+    // its record goes with that row.
+    std::int32_t deleted = 0;
+    for (std::size_t next = 0; next < orphans.size();) {
+        std::int32_t gone = 0;
+        std::tie(next, gone) = database_.write<std::pair<std::size_t, std::int32_t>>(
+            common::db::transactionally<std::pair<std::size_t, std::int32_t>>([&](Connection& connection) {
+                std::int64_t rows = partRows;
+                std::int64_t bytes = 0;
+                std::int32_t whole = 0;
+                std::size_t at = next;
+                for (; at < orphans.size() && rows > 0; ++at) {
+                    const auto& [blob, records] = orphans[at];
+                    const auto& [layer, id] = blob;
+                    std::vector<std::pair<std::int64_t, std::int64_t>> left;
+                    connection.query(
+                        "SELECT rowid, length(\"PART_DATA\") FROM \"DURABLE_VOLUME_PART\" WHERE \"LAYER\" = ? AND "
+                        "\"ID\" = ? ORDER BY \"PART_NUMBER\" DESC LIMIT ?",
+                        {layer, id, rows}, [&](SQLite::Statement& row) {
+                            left.emplace_back(row.getColumn(0).getInt64(), row.getColumn(1).getInt64());
+                        });
+                    bool kept = false;
+                    for (const auto& [rowid, length] : left) {
+                        if (rows < partRows && bytes + length > partBytes) return std::make_pair(at, whole);
+                        // Kept in place when a reader that an earlier build records began meanwhile (a trigger):
+                        // the rows go with its record.
+                        if (connection.execute("DELETE FROM \"DURABLE_VOLUME_PART\" WHERE rowid = ?", {rowid}) == 0) {
+                            kept = true;
+                            break;
+                        }
+                        bytes += length;
+                        --rows;
+                    }
+                    if (kept) continue;
+                    bool more = false;
+                    connection.query("SELECT 1 FROM \"DURABLE_VOLUME_PART\" WHERE \"LAYER\" = ? AND \"ID\" = ? LIMIT 1",
+                                     {layer, id}, [&](SQLite::Statement&) { more = true; });
+                    if (more) return std::make_pair(at, whole);
+                    for (const auto rowid : records) connection.execute(forgetUnnamedRow, {rowid, layer, id});
+                    if (!left.empty()) ++whole;
+                }
+                return std::make_pair(at, whole);
+            }));
+        deleted += gone;
+    }
+    return deleted;
 }
 
 std::int32_t MaintenanceApi::garbageCollect() {

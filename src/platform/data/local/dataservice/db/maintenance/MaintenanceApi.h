@@ -41,8 +41,8 @@ public:
     static constexpr std::chrono::milliseconds DefaultUploadExpiry{std::chrono::hours(24)};
 
     // That collection in one transaction of its own, with the loose pieces and parts of writers that are gone (at
-    // service start) and the records of gone readers; the number of blobs, runs, uploads and records deleted.
-    // Nothing recorded: a read, no transaction.
+    // service start) and the records of gone readers, then the unnamed parts (`collectUnnamedParts`); the number of
+    // blobs, runs, uploads and records deleted. Nothing recorded: a read, no transaction.
     std::int32_t collectUnnamedBlobs(std::chrono::milliseconds retention = DefaultUnnamedBlobRetention,
                                      std::chrono::milliseconds uploadExpiry = DefaultUploadExpiry);
     // Deletes, within the caller's transaction, the pieces of the runs that no blob names (the record of open runs)
@@ -63,7 +63,18 @@ public:
     common::db::Action<std::int32_t> collectGoneReaders(std::chrono::milliseconds uploadExpiry,
                                                         std::int64_t nowMillis) const;
 
+    // Deletes the parts of the complete blobs by id of the record of unnamed parts that no object names and nothing
+    // holds: no kept row (blob::RetiredRows), no record of an open upload, no reader recorded by an earlier build,
+    // and no reader of any process, whose key is taken without waiting (a blob whose key is held waits for a later
+    // start). A server of an earlier build that shares the file leaves them: it drops the note of a retired blob, say.
+    // Each transaction deletes at most `partRows` rows and, beyond its first row, `partBytes` bytes, part 0 last, so
+    // that a blob cut off midway is still complete and recorded for the next start; the record of a blob that is not
+    // complete any more, or that an object names, is forgotten. The number of blobs deleted.
+    std::int32_t collectUnnamedParts();
+
     static constexpr int batchSize = 1000;
+    static constexpr std::int64_t partRows = 16;
+    static constexpr std::int64_t partBytes = std::int64_t{16} << 20;
 };
 
 }  // namespace ostrel::platform::data::local::dataservice::db::maintenance

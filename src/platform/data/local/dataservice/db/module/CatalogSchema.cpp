@@ -328,6 +328,40 @@ const TableDefinition& openUploadTable() {
     return definition;
 }
 
+const TableDefinition& unnamedPartTable() {
+    const std::string name = "DURABLE_VOLUME_PART_UNNAMED";
+    const auto complete = [](const std::string& row) {
+        return "EXISTS (SELECT 1 FROM \"DURABLE_VOLUME_PART\" WHERE \"LAYER\" = " + row +
+               ".\"LAYER\" AND \"ID\" = " + row + ".\"BLOB_ID\" AND \"PART_NUMBER\" = 0)";
+    };
+    const auto record = [&](const std::string& row) {
+        return "INSERT INTO \"" + name + "\" (\"LAYER\", \"ID\") VALUES (" + row + ".\"LAYER\", " + row +
+               ".\"BLOB_ID\")";
+    };
+    // Appended to, without a key, as the record of unnamed durable blobs; rows may repeat or outlive their blob.
+    static const TableDefinition definition = table(
+        name, "DurableVolumePartUnnamedTable", {col("LAYER", text, true), col("ID", text, true)},
+        {// An object that goes, is replaced or changes its blob leaves its complete blob unnamed, in any build.
+         trigger("TRG_METADATA_OBJECT_UNNAMES", "DELETE ON \"METADATA_OBJECT\"", complete("OLD"), record("OLD")),
+         triggerBefore(
+             "TRG_METADATA_OBJECT_REPLACES", "INSERT ON \"METADATA_OBJECT\"",
+             "EXISTS (SELECT 1 FROM \"METADATA_OBJECT\" WHERE \"LAYER\" = NEW.\"LAYER\" AND \"KEY\" = "
+             "NEW.\"KEY\" AND \"BLOB_ID\" <> NEW.\"BLOB_ID\")",
+             "INSERT INTO \"" + name +
+                 "\" (\"LAYER\", \"ID\") SELECT o.\"LAYER\", o.\"BLOB_ID\" FROM \"METADATA_OBJECT\" o WHERE "
+                 "o.\"LAYER\" = NEW.\"LAYER\" AND o.\"KEY\" = NEW.\"KEY\" AND o.\"BLOB_ID\" <> NEW.\"BLOB_ID\" AND " +
+                 complete("o")),
+         trigger("TRG_METADATA_OBJECT_RENAMES", "UPDATE OF \"LAYER\", \"BLOB_ID\" ON \"METADATA_OBJECT\"",
+                 "(OLD.\"LAYER\" <> NEW.\"LAYER\" OR OLD.\"BLOB_ID\" <> NEW.\"BLOB_ID\") AND " + complete("OLD"),
+                 record("OLD")),
+         // A file that gains the table: the complete blobs that no object names now (through temporary b-trees: the
+         // objects have no index of their blobs).
+         "INSERT INTO \"" + name +
+             "\" (\"LAYER\", \"ID\") SELECT \"LAYER\", \"ID\" FROM \"DURABLE_VOLUME_PART\" WHERE \"PART_NUMBER\" = 0 "
+             "EXCEPT SELECT \"LAYER\", \"BLOB_ID\" FROM \"METADATA_OBJECT\""});
+    return definition;
+}
+
 const TableDefinition& volatileRunTable() {
     const std::string name = "BLOB_VOLATILE_VOLUME_RUN";
     static const TableDefinition definition = table(
@@ -369,7 +403,7 @@ const std::vector<TableDefinition>& addedTables() {
         publicationStateTable(),     unnamedBlobTable(),      openRunTable(),
         openUploadTable(),           volatileRunTable(),      pieceReaderTables().kept,
         pieceReaderTables().readers, partReaderTables().kept, partReaderTables().readers,
-        retiredPartTable()};
+        retiredPartTable(),          unnamedPartTable()};
     return tables;
 }
 

@@ -56,6 +56,10 @@ const ReaderTables& partReaderTables();
 // DURABLE_VOLUME_PART_RETIRED: the parts of blobs by id that a write deleted while a reader held them (see
 // blob::RetiredRows), until the reader ends.
 const TableDefinition& retiredPartTable();
+// DURABLE_VOLUME_PART_UNNAMED: the complete blobs by id that an object may have stopped naming (LAYER, ID), recorded
+// by triggers in every build that writes the file; a start deletes those that nothing names or holds any more and
+// forgets the others once they are gone (see maintenance::MaintenanceApi::collectUnnamedParts).
+const TableDefinition& unnamedPartTable();
 // A column added to a table of the layout after the table was first written: the statements that add it to a file
 // whose table lacks it.
 struct AddedColumn {
