@@ -202,8 +202,11 @@ std::size_t RetiredRows::collect() {
                                deleteSome(table, "PART_DATA", "\"LAYER\" = ? AND \"ID\" = ?", {layer, id});
                     }
                     if (!gone) break;
-                    connection.execute("DELETE FROM \"DURABLE_VOLUME_PART_KEPT\" WHERE \"LAYER\" = ? AND \"ID\" = ?",
-                                       {layer, id});
+                    for (const char* note : {"DURABLE_VOLUME_PART_KEPT", "DURABLE_VOLUME_PART_UNNAMED"}) {
+                        connection.execute(
+                            "DELETE FROM \"" + std::string(note) + "\" WHERE \"LAYER\" = ? AND \"ID\" = ?",
+                            {layer, id});
+                    }
                 }
                 return std::make_pair(r, p);
             }));

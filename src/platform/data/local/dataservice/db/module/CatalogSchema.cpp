@@ -338,7 +338,8 @@ const TableDefinition& unnamedPartTable() {
         return "INSERT INTO \"" + name + "\" (\"LAYER\", \"ID\") VALUES (" + row + ".\"LAYER\", " + row +
                ".\"BLOB_ID\")";
     };
-    // Appended to, without a key, as the record of unnamed durable blobs; rows may repeat or outlive their blob.
+    // Appended to, without a key, as the record of unnamed durable blobs; rows may repeat, or outlive their blob where
+    // another collection than this build's deleted it.
     static const TableDefinition definition = table(
         name, "DurableVolumePartUnnamedTable", {col("LAYER", text, true), col("ID", text, true)},
         {// An object that goes, is replaced or changes its blob leaves its complete blob unnamed, in any build.
@@ -354,6 +355,8 @@ const TableDefinition& unnamedPartTable() {
          trigger("TRG_METADATA_OBJECT_RENAMES", "UPDATE OF \"LAYER\", \"BLOB_ID\" ON \"METADATA_OBJECT\"",
                  "(OLD.\"LAYER\" <> NEW.\"LAYER\" OR OLD.\"BLOB_ID\" <> NEW.\"BLOB_ID\") AND " + complete("OLD"),
                  record("OLD")),
+         // A collection of this build forgets the records of the blobs it deletes, so that they do not pile up.
+         "CREATE INDEX \"IDX_DURABLE_VOLUME_PART_UNNAMED\" ON \"" + name + "\" (\"LAYER\", \"ID\")",
          // A file that gains the table: the complete blobs that no object names now (through temporary b-trees: the
          // objects have no index of their blobs).
          "INSERT INTO \"" + name +

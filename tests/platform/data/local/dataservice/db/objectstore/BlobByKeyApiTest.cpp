@@ -309,6 +309,8 @@ TEST_F(BlobByKeyApiTest, AnObjectReadsAsItWasWhenItsReadBegan) {
             EXPECT_EQ(count(*catalog, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART_RETIRED"), 0);
             EXPECT_EQ(count(*catalog, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART_READER"), 0);
             EXPECT_EQ(count(*catalog, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART_KEPT"), 0);
+            // The collection forgets what it deleted: no record of an unnamed blob piles up.
+            EXPECT_EQ(count(*catalog, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART_UNNAMED"), 0);
         }
     }
     catalogs[1].second->close();
