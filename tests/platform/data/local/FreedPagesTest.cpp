@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "LocalDbTestSupport.h"
+#include "platform/data/local/common/db/Database.h"
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
 #include "platform/data/local/dataservice/db/blob/VolatileBlobApi.h"
 #include "platform/data/local/dataservice/db/objectstore/BlobByIdApi.h"
@@ -118,15 +119,17 @@ TEST(FreedPages, ADeletionWritesItsRowsBookkeepingNotTheBytesItFrees) {
 }
 
 // An object larger than the room left on a full disk: its deletion and collection fit, and give its pages back for
-// the next object of its size. (The log of the writes of its parts stays well below the room: it is folded and
-// starts over from foldFrom on.)
+// the next object of its size. The room is more than the log of that object's writes may take: however late the
+// folds beside them run, the log starts over once it reached foldLimit, before the next part is written.
 TEST(FreedPages, OnAFullDiskADeletedObjectGivesItsPagesBack) {
     Catalog catalog;
-    constexpr std::int64_t size = 128 * MiB;
-    constexpr std::int64_t partSize = 16 * MiB;
+    constexpr std::int64_t size = 256 * MiB;
+    constexpr std::int64_t partSize = 32 * MiB;
+    constexpr std::int64_t room = 192 * MiB;
+    static_assert(room > db::DatabaseHandle::foldLimit + partSize + 8 * MiB && room < size);
     catalog.store("object", "big", size, partSize);
     catalog.foldLog();
-    catalog.files.limit(catalog.files.usedBytes() + 64 * MiB);
+    catalog.files.limit(catalog.files.usedBytes() + room);
 
     catalog.remove("object", "big");
     ASSERT_TRUE(support::pollUntil([&] { return catalog.collected(); }, support::BackgroundWorkLimit,
