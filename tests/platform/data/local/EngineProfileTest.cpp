@@ -99,6 +99,8 @@ TEST(EngineProfile, FileDatabaseUsesWalAndForeignKeys) {
     auto mode = strings(*database, "PRAGMA journal_mode");
     EXPECT_EQ(mode, std::vector<std::string>{"wal"});
     EXPECT_EQ(count(*database, "PRAGMA foreign_keys"), 1);
+    // Freed pages are not overwritten with zeros (2: the fast form, which clears freed space within written pages).
+    EXPECT_EQ(count(*database, "PRAGMA secure_delete"), 2);
     // A blob of a layer that does not exist breaks a foreign key.
     EXPECT_THROW(exec(*database, "INSERT INTO BLOB_DURABLE_VOLUME (LAYER, HANDLE, DATA) VALUES ('x', 'h', x'00')"),
                  engine::DatabaseException);
@@ -114,6 +116,7 @@ TEST(EngineProfile, NamedMemoryDatabaseIsShared) {
     addLayer(*first, "layer", "versioned");
     auto second = openMemory("shared-abc");
     EXPECT_EQ(count(*second, "SELECT COUNT(*) FROM CONFIG_LAYERS"), 1);
+    EXPECT_EQ(count(*second, "PRAGMA secure_delete"), 2);
     auto other = openMemory("other-abc");
     EXPECT_EQ(count(*other, "SELECT COUNT(*) FROM CONFIG_LAYERS"), 0);
     first->close();

@@ -424,6 +424,11 @@ void DatabaseHandle::setUp(Connection& connection, bool create) {
         connection.execute("PRAGMA journal_size_limit=" + std::to_string(foldLimit));
     }
     if (settings_.foreignKeys) connection.execute("PRAGMA foreign_keys=ON");
+    // The engine as Debian and our Windows build compile it overwrites every page that a deletion frees with zeros,
+    // in the log and again at the checkpoint: a deleted blob of 1,000 MiB made the server write 3.6 GB. The fast
+    // form still clears freed space inside the b-tree pages it writes anyway, but leaves freed overflow pages (a
+    // blob's bytes) as they are until they are reused; VACUUM removes them from a file (docs/DESIGN.md).
+    connection.execute("PRAGMA secure_delete=FAST");
     // Each connection keeps 512 KiB of pages rather than the engine's 2 MB: a catalog keeps up to 32 idle
     // connections, and a blob streamed through one leaves its cache full of the blob's pages. The local server at
     // 16 uploads of 64 MiB peaked at 107 MiB and peaks at 77 MiB; lookups of many partitions run as fast, the

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "LocalDbTestSupport.h"
+#include "platform/data/local/common/db/Database.h"
+#include "platform/data/local/dataservice/db/blob/BlobApi.h"
+#include "platform/data/local/dataservice/db/blob/VolatileBlobApi.h"
+#include "platform/data/local/dataservice/db/objectstore/BlobByIdApi.h"
+#include "platform/data/local/dataservice/db/objectstore/BlobByKeyApi.h"
+#include "support/Polling.h"
+#include "support/QuotaFileLayer.h"
+
+namespace freed_pages_test {
+
+using namespace localdb_test;
+using ds::objectstore::BlobByIdApi;
+using ds::objectstore::BlobByKeyApi;
+
+namespace {
+
+constexpr std::int64_t MiB = std::int64_t{1} << 20;
+
+db::Bytes filled(std::int64_t size, unsigned seed) {
+    db::Bytes bytes(static_cast<std::size_t>(size));
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::byte>((i * 2654435761u + seed) >> 11);
+    return bytes;
+}
+
+// A catalog file with a volatile and an object store layer, its files watched from before its first write.
+struct Catalog {
+    TempFolder folder;
+    qev::test::QuotaFileLayer files{folder.path()};
+    std::shared_ptr<ds::CatalogDatabase> database = openFile(folder.file("catalog.db"));
+    BlobByIdApi byId{*database};
+    BlobByKeyApi byKey{*database, byId, [] { return std::chrono::system_clock::time_point{}; }};
+
+    Catalog() {
+        addLayer(*database, "t", "volatile");
+        addLayer(*database, "o", "objectstore");
+    }
+    ~Catalog() { database->close(); }
+
+    // A blob of `size` bytes stored under the key, as `kind` stores it: a volatile blob through the piece writer
+    // as a body arrives, an object in parts of `partSize`.
+    void store(const std::string& kind, const std::string& key, std::int64_t size, std::int64_t partSize) {
+        if (kind == "volatile") {
+            ds::blob::PieceWriter writer(*database);
+            const auto slice = filled(partSize, 1);
+            for (std::int64_t at = 0; at < size; at += partSize) writer.write(slice.data(), slice.size());
+            ds::blob::VolatileBlobApi(*database).put("t", key, writer);
+        } else {
+            auto upload = byKey.startMultiPartUpload("o", key, "application/octet-stream", std::nullopt, std::nullopt);
+            for (std::int32_t part = 1; std::int64_t{part - 1} * partSize < size; ++part) {
+                byKey.uploadPart(upload, part, filled(partSize, static_cast<unsigned>(part)));
+            }
+            byKey.completeMultiPartUpload(upload, std::nullopt);
+        }
+    }
+    void remove(const std::string& kind, const std::string& key) {
+        if (kind == "volatile") {
+            EXPECT_TRUE(ds::blob::VolatileBlobApi(*database).remove("t", key));
+        } else {
+            byKey.remove("o", key);
+        }
+    }
+    // Whether the collection of retired rows left no piece or part with data.
+    bool collected() {
+        return count(*database, "SELECT COUNT(*) FROM \"BLOB_PIECE\"") == 0 &&
+               count(*database, "SELECT COUNT(*) FROM \"DURABLE_VOLUME_PART\" WHERE LENGTH(\"PART_DATA\") > 0") == 0;
+    }
+    // Folds the whole log into the file and empties it, once no fold of the catalog's own runs beside.
+    void foldLog() {
+        ASSERT_TRUE(support::pollUntil([&] { return count(*database, "PRAGMA wal_checkpoint(TRUNCATE)") == 0; },
+                                       support::BackgroundWorkLimit, std::chrono::milliseconds(5)));
+    }
+};
+
+const std::vector<std::string> kinds{"volatile", "object"};
+
+// The messages of a failure and of its nested causes, one a line.
+std::string failureTexts(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        std::string text = e.what();
+        try {
+            std::rethrow_if_nested(e);
+        } catch (...) {
+            text += "\n" + failureTexts(std::current_exception());
+        }
+        return text;
+    } catch (...) {
+        return "unknown failure";
+    }
+}
+
+}  // namespace
+
+TEST(FreedPages, ADeletionWritesItsRowsBookkeepingNotTheBytesItFrees) {
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind);
+        Catalog catalog;
+        EXPECT_EQ(count(*catalog.database, "PRAGMA page_size"), 4096);
+        catalog.store(kind, "big", 64 * MiB, 16 * MiB);
+        catalog.foldLog();
+        catalog.files.resetCount();
+        catalog.remove(kind, "big");
+        ASSERT_TRUE(support::pollUntil([&] { return catalog.collected(); }));
+        catalog.foldLog();
+        EXPECT_LT(catalog.files.writtenBytes(), 1 * MiB);
+    }
+}
+
+// An object larger than the room left on a full disk: its deletion and collection fit, and give its pages back for
+// the next object of its size. The room is more than the log of that object's writes may take: however late the
+// folds beside them run, the log starts over once it reached foldLimit, before the next part is written.
+TEST(FreedPages, OnAFullDiskADeletedObjectGivesItsPagesBack) {
+    Catalog catalog;
+    constexpr std::int64_t size = 256 * MiB;
+    constexpr std::int64_t partSize = 32 * MiB;
+    constexpr std::int64_t room = 192 * MiB;
+    static_assert(room > db::DatabaseHandle::foldLimit + partSize + 8 * MiB && room < size);
+    catalog.store("object", "big", size, partSize);
+    catalog.foldLog();
+    catalog.files.limit(catalog.files.usedBytes() + room);
+
+    catalog.remove("object", "big");
+    ASSERT_TRUE(support::pollUntil([&] { return catalog.collected(); }, support::BackgroundWorkLimit,
+                                   std::chrono::milliseconds(20)));
+    catalog.store("object", "again", size, partSize);
+    EXPECT_EQ(catalog.files.refusedWrites(), 0);
+
+    // The quota holds: past it the engine reports a full disk.
+    std::string refused;
+    try {
+        catalog.store("object", "more", size, partSize);
+    } catch (...) {
+        refused = failureTexts(std::current_exception());
+    }
+    EXPECT_NE(refused.find("database or disk is full"), std::string::npos) << refused;
+    EXPECT_GT(catalog.files.refusedWrites(), 0);
+}
+
+}  // namespace freed_pages_test
