@@ -53,7 +53,7 @@ public:
     // The rows that one transaction of a collection deletes at most, and their bytes at most (at least one row): a
     // write holds the tables of pieces and parts only briefly (in memory, their readers wait for it).
     static constexpr std::int64_t batchRows = 16;
-    static constexpr std::int64_t batchBytes = std::int64_t{8} << 20;
+    static constexpr std::int64_t batchBytes = std::int64_t{32} << 20;
     // The pause after a failed collection before the next is tried, doubled with each failure in a row.
     static constexpr std::chrono::seconds failurePause{1};
     static constexpr std::chrono::seconds longestFailurePause{600};
