@@ -1,7 +1,5 @@
 #pragma once
 
-#include <atomic>
-
 #include <chrono>
 #include <exception>
 #include <functional>
@@ -43,9 +41,6 @@ public:
     T write(const Action<T>& action) const {
         return finished(action, true);
     }
-
-    // Actions that met a busy or locked database and wait to try again, now.
-    int lockWaiters() const { return lockWaiters_.load(); }
 
     template <class T>
     T retry(int attempt, const Predicate& predicate, const std::function<T()>& body) const {
@@ -111,21 +106,9 @@ private:
                 return std::move(*result);
             }
         };
-        // Counted among the lock's waiters from its first failed attempt until it ends.
-        struct Waiting {
-            std::atomic<int>& waiters;
-            bool counted = false;
-            ~Waiting() {
-                if (counted) --waiters;
-            }
-        } waiting{lockWaiters_};
         return retry<T>(
             1,
             [&](const std::exception_ptr& failure, int attempt) {
-                if (!waiting.counted) {
-                    waiting.counted = true;
-                    ++lockWaiters_;
-                }
                 if (!profileConfig_->onError(attempt, failure)) return false;
                 const auto now = settings.currentTime();
                 if (now >= deadline) giveUp(failure, attempt);
@@ -139,7 +122,6 @@ private:
     void noticeLockWait() const;
 
     std::shared_ptr<const engine::ProfileConfig> profileConfig_;
-    mutable std::atomic<int> lockWaiters_{0};
     DatabaseHandle& db_;
     const engine::SqlDialect& profile_;
 };

@@ -161,11 +161,9 @@ std::size_t RetiredRows::collect() {
             left = true;
             break;
         }
-        // In memory a reader of the tables waits for each batch to commit and looks again after a pause: while one
-        // waits, the next batch waits longer than that, so that the reader gets in between.
-        if (!first && database_.db().settings().memory && database_.lockWaiters() > 0) {
-            settings.pause(2 * settings.retryPause);
-        }
+        // In memory a reader of the tables waits for each batch to commit and looks again after a pause: the next
+        // batch waits longer than that, so that the reader gets in between.
+        if (!first && database_.db().settings().memory) settings.pause(2 * settings.retryPause);
         std::tie(run, part) = database_.write<std::pair<std::size_t, std::size_t>>(
             common::db::transactionally<std::pair<std::size_t, std::size_t>>([&](Connection& connection) {
                 std::int64_t rows = batchRows;
