@@ -16,8 +16,30 @@
 #                                   ended at exit, or before by stop_pid
 #   stop_pid PID                    ends a server that launch_server started (SIGINT) and waits for it
 #   memory_config                   writes a configuration keeping the catalogs in memory; prints its path
+#   bench_anchor NAME COMMIT QEV [ANCHOR]
+#                                   the qev to measure against: ANCHOR when given, else COMMIT's that
+#                                   bench/anchor_qev.sh builds in QEV's build folder (or QEV_BENCH_ANCHOR_QEV names);
+#                                   $anchor is its absolute path, $anchorName how rows name it. Exits the script (0)
+#                                   when there is none to be had. Call it before bench_setup, whose home has no
+#                                   compiler cache.
 # The Python helpers are in local_bench.py beside this file ($bench_python is the PYTHONPATH that finds them).
 bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+bench_anchor() {
+    local name=$1 commit=$2 qev=$3
+    anchor=${4:-}
+    if [[ -z "$anchor" ]] && ! anchor=$("$bench_dir/anchor_qev.sh" "$commit" "$(dirname "$(dirname "$qev")")"); then
+        echo "$name: skipped, no qev of $commit"
+        exit 0
+    fi
+    if [[ ! -x "$anchor" ]]; then
+        echo "$name: no executable at $anchor" >&2
+        exit 1
+    fi
+    anchor=$(cd "$(dirname "$anchor")" && pwd)/$(basename "$anchor")
+    anchorName=$commit
+    [[ -n "${4:-}${QEV_BENCH_ANCHOR_QEV:-}" ]] && anchorName=${4:-$QEV_BENCH_ANCHOR_QEV}
+}
 bench_python=$bench_dir
 server=""
 url=""

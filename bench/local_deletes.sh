@@ -23,23 +23,9 @@
 # DELETES_OVERWRITES (default 16), DELETES_LAYER_OBJECTS (objects of 4 MiB of the deleted layer on a catalog file,
 # default 512; in memory half as many), DELETES_READERS (default 8), DELETES_PUT_SECONDS (default 10).
 set -euo pipefail
-anchorCommit=b42eee30
-anchor=${2:-}
-# Built before the work folder's home replaces the caller's, whose compiler cache it finds.
-if [[ -z "$anchor" ]] &&
-    ! anchor=$("$(dirname "$0")/anchor_qev.sh" "$anchorCommit" "$(dirname "$(dirname "${1:-build/src/qev}")")"); then
-    echo "local_deletes: skipped, no qev of $anchorCommit"
-    exit 0
-fi
-if [[ ! -x "$anchor" ]]; then
-    echo "local_deletes: no executable at $anchor" >&2
-    exit 1
-fi
-anchor=$(cd "$(dirname "$anchor")" && pwd)/$(basename "$anchor")
 source "$(dirname "$0")/local_bench.sh"
+bench_anchor local_deletes b42eee30 "${1:-build/src/qev}" "${2:-}"
 bench_setup local_deletes "${1:-}"
-anchorName=$anchorCommit
-[[ -n "${2:-}${QEV_BENCH_ANCHOR_QEV:-}" ]] && anchorName=${2:-$QEV_BENCH_ANCHOR_QEV}
 rounds=${DELETES_ROUNDS:-3}
 known="blob object overwriteObject overwriteBlob layer memoryKey memoryLayer memoryBlob memoryPuts"
 cases=${DELETES_CASES:-$known}

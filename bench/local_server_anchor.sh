@@ -17,23 +17,9 @@
 # (each measure of the reader with no writer and beside the writer, default 2), ANCHOR_CLIENTS (client processes at
 # most, default 32: a few connections each, so that they seldom wait for the interpreter's lock).
 set -euo pipefail
-anchorCommit=f4e2a3fa
-anchor=${2:-}
-# Built before the work folder's home replaces the caller's, whose compiler cache it finds.
-if [[ -z "$anchor" ]] &&
-    ! anchor=$("$(dirname "$0")/anchor_qev.sh" "$anchorCommit" "$(dirname "$(dirname "${1:-build/src/qev}")")"); then
-    echo "local_server_anchor: skipped, no qev of $anchorCommit"
-    exit 0
-fi
-if [[ ! -x "$anchor" ]]; then
-    echo "local_server_anchor: no executable at $anchor" >&2
-    exit 1
-fi
-anchor=$(cd "$(dirname "$anchor")" && pwd)/$(basename "$anchor")
 source "$(dirname "$0")/local_bench.sh"
+bench_anchor local_server_anchor f4e2a3fa "${1:-build/src/qev}" "${2:-}"
 bench_setup local_server_anchor "${1:-}"
-anchorName=$anchorCommit
-[[ -n "${2:-}${QEV_BENCH_ANCHOR_QEV:-}" ]] && anchorName=${2:-$QEV_BENCH_ANCHOR_QEV}
 rounds=${ANCHOR_ROUNDS:-3}
 seconds=${ANCHOR_SECONDS:-1}
 latencySeconds=${ANCHOR_LATENCY_SECONDS:-2}

@@ -9,9 +9,7 @@
 # names)
 # Settings: LOCAL_START_OBJECTS (objects, default 300000), LOCAL_START_RUNS (runs of each binary, default 15).
 set -euo pipefail
-anchorCommit=b42eee30
 qev=${1:-build/src/qev}
-anchor=${2:-}
 if [[ ! -x "$qev" ]]; then
     echo "local_start_objects: no executable at $qev" >&2
     exit 1
@@ -20,16 +18,9 @@ if ! command -v sqlite3 >/dev/null; then
     echo "local_start_objects: skipped, the sqlite3 shell is needed to write the objects"
     exit 0
 fi
-# Built before the work folder's home replaces the caller's, whose compiler cache it finds.
-if [[ -z "$anchor" ]] &&
-    ! anchor=$("$(dirname "$0")/anchor_qev.sh" "$anchorCommit" "$(dirname "$(dirname "$qev")")"); then
-    echo "local_start_objects: skipped, no qev of $anchorCommit"
-    exit 0
-fi
-anchorName=$anchorCommit
-[[ -n "${2:-}${QEV_BENCH_ANCHOR_QEV:-}" ]] && anchorName=${2:-$QEV_BENCH_ANCHOR_QEV}
+source "$(dirname "$0")/local_bench.sh"
+bench_anchor local_start_objects b42eee30 "$qev" "${2:-}"
 qev=$(cd "$(dirname "$qev")" && pwd)/$(basename "$qev")
-anchor=$(cd "$(dirname "$anchor")" && pwd)/$(basename "$anchor")
 objects=${LOCAL_START_OBJECTS:-300000}
 runs=${LOCAL_START_RUNS:-15}
 work=$(mktemp -d "${TMPDIR:-/tmp}/qev-start-objects.XXXXXX")
