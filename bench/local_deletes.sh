@@ -5,7 +5,8 @@
 # bytes the server wrote for it (write_bytes of /proc/PID/io, from before the DELETE until the next 1 KiB PUT and once
 # it has stopped growing: retired rows are collected after writes, and the log is folded in the background);
 # 16 overwrites of a 64 MiB object and of a 64 MiB volatile blob, with their time and the bytes written per overwrite
-# (through a 1 KiB PUT after the last, the same way); 8 readers GETting 512 objects of 4 MiB at random over keep-alive
+# (through a 1 KiB PUT after the last, the same way); the rate of 4000 overwrites of a 1 KiB object, one after another
+# (each records the blob it unnames); 8 readers GETting 512 objects of 4 MiB at random over keep-alive
 # beside the deletion of their layer through the configuration API, with the slowest GET and the p99 of those that
 # overlapped it, the answers by status and the time of the deletion's job. In memory (memory-mode = true): a reader of
 # a 1 KiB object of another layer and one of an 8 MiB volatile blob beside, in turn, a DELETE by key of a 1000 MiB
@@ -16,18 +17,20 @@
 # Usage: bench/local_deletes.sh [path/to/qev] [path/to/anchor/qev]   (default: build/src/qev; the anchor: b42eee30's,
 # which bench/anchor_qev.sh builds in the build folder of the qev given, or the one QEV_BENCH_ANCHOR_QEV names)
 # Settings: DELETES_ROUNDS (default 3), DELETES_CASES (the measurements to make, default all: blob object
-# overwriteObject overwriteBlob layer memoryKey memoryLayer memoryBlob memoryPuts), DELETES_QUIET (seconds write_bytes
-# stays the same to count as settled, default 1), DELETES_SETTLE_LIMIT (seconds of that wait at most, default 60),
+# overwriteObject overwriteBlob overwriteSmall layer memoryKey memoryLayer memoryBlob memoryPuts), DELETES_QUIET
+# (seconds write_bytes stays the same to count as settled, default 1), DELETES_SETTLE_LIMIT (seconds of that wait at
+# most, default 60),
 # DELETES_BLOB_MIB (the deleted volatile blobs and the object in memory, default 1000), DELETES_OBJECT_MIB (the deleted
 # object on a catalog file, default 1024), DELETES_PART_MIB (default 32), DELETES_OVERWRITE_MIB (default 64),
 # DELETES_OVERWRITES (default 16), DELETES_LAYER_OBJECTS (objects of 4 MiB of the deleted layer on a catalog file,
-# default 512; in memory half as many), DELETES_READERS (default 8), DELETES_PUT_SECONDS (default 10).
+# default 512; in memory half as many), DELETES_READERS (default 8), DELETES_PUT_SECONDS (default 10),
+# DELETES_SMALL_OVERWRITES (default 4000).
 set -euo pipefail
 source "$(dirname "$0")/local_bench.sh"
 bench_anchor local_deletes b42eee30 "${1:-build/src/qev}" "${2:-}"
 bench_setup local_deletes "${1:-}"
 rounds=${DELETES_ROUNDS:-3}
-known="blob object overwriteObject overwriteBlob layer memoryKey memoryLayer memoryBlob memoryPuts"
+known="blob object overwriteObject overwriteBlob overwriteSmall layer memoryKey memoryLayer memoryBlob memoryPuts"
 cases=${DELETES_CASES:-$known}
 for one in $cases; do
     if [[ " $known " != *" $one "* ]]; then
@@ -38,10 +41,11 @@ done
 layerObjects=${DELETES_LAYER_OBJECTS:-512}
 settings=$(printf '{"quiet": %s, "settleLimit": %s, "blobMib": %s, "objectMib": %s, "partMib": %s,
     "overwriteMib": %s, "overwrites": %s, "layerObjects": %s, "memoryLayerObjects": %s, "readers": %s,
-    "putSeconds": %s}' "${DELETES_QUIET:-1}" "${DELETES_SETTLE_LIMIT:-60}" "${DELETES_BLOB_MIB:-1000}" \
+    "putSeconds": %s, "smallOverwrites": %s}' "${DELETES_QUIET:-1}" "${DELETES_SETTLE_LIMIT:-60}" \
+    "${DELETES_BLOB_MIB:-1000}" \
     "${DELETES_OBJECT_MIB:-1024}" "${DELETES_PART_MIB:-32}" "${DELETES_OVERWRITE_MIB:-64}" \
     "${DELETES_OVERWRITES:-16}" "$layerObjects" "$((layerObjects / 2))" "${DELETES_READERS:-8}" \
-    "${DELETES_PUT_SECONDS:-10}")
+    "${DELETES_PUT_SECONDS:-10}" "${DELETES_SMALL_OVERWRITES:-4000}")
 config=$(memory_config)
 
 # One measurement of a case on the server at URL (PID its process): its figures, a line of JSON, appended to the file
@@ -171,6 +175,14 @@ elif case in ("overwriteObject", "overwriteBlob"):
     figures = overwrites(keys("obj") + "over" if case == "overwriteObject" else volatile + "over")
     text = (f"{s['overwrites']} overwrites in {figures['seconds'] * 1000:.0f} ms, "
             f"{figures['perOverwrite'] / MiB:.1f} MiB written each")
+elif case == "overwriteSmall":
+    path = keys("obj") + "small"
+    send("PUT", path, small)
+    start = time.monotonic()
+    for _ in range(s["smallOverwrites"]):
+        send("PUT", path, small)
+    figures = {"rate": s["smallOverwrites"] / (time.monotonic() - start)}
+    text = f"{s['smallOverwrites']} overwrites at {figures['rate']:.0f} PUT/s"
 elif case == "layer":
     count = s["layerObjects"]
     for i in range(count):
@@ -326,6 +338,8 @@ row("object", f"DELETE by key of a {obj} object of {part} parts bytes written th
 for case, what in (("overwriteObject", "object"), ("overwriteBlob", "volatile blob")):
     row(case, f"overwrite of a {over} {what} bytes written each ({n} overwrites)", lambda f: f["perOverwrite"], mibs)
     row(case, f"{n} overwrites of a {over} {what} time", lambda f: f["seconds"], ms)
+row("overwriteSmall", "overwrites of a 1 KiB object one after another PUT/s", lambda f: f["rate"],
+    lambda r: f"{r:.0f} PUT/s")
 layer = f"{s['layerObjects'] * 4} MiB ({s['layerObjects']} objects of 4 MiB)"
 readers = f"GETs of its objects x {s['readers']}"
 row("layer", f"{readers} beside a layer delete of {layer} slowest", lambda f: f["slowest"], ms)

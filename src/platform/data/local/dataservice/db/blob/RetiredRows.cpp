@@ -20,12 +20,6 @@ using common::db::Connection;
 
 namespace {
 
-// What a function of the triggers knows: the catalog's rows and the connection it runs on.
-struct FunctionContext {
-    RetiredRows* rows;
-    Connection* connection;
-};
-
 std::string textOf(sqlite3_value* value) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
     return text == nullptr ? std::string() : std::string(text, static_cast<std::size_t>(sqlite3_value_bytes(value)));
@@ -33,23 +27,10 @@ std::string textOf(sqlite3_value* value) {
 
 // Whether a deleted piece of the run stays, retired: unless this process holds the run to delete its pieces.
 void retiresRun(sqlite3_context* context, int, sqlite3_value** arguments) {
-    auto* function = static_cast<FunctionContext*>(sqlite3_user_data(context));
-    const bool retired = !function->rows->locks().deleting(function->rows->locks().ofRun(textOf(arguments[0])));
-    if (retired) function->rows->markRetired();
+    auto* rows = static_cast<RetiredRows*>(sqlite3_user_data(context));
+    const bool retired = !rows->locks().deleting(rows->locks().ofRun(textOf(arguments[0])));
+    if (retired) rows->markRetired();
     sqlite3_result_int(context, retired ? 1 : 0);
-}
-
-void createFunction(Connection& connection, RetiredRows& rows, const char* name, int arguments,
-                    void (*function)(sqlite3_context*, int, sqlite3_value**)) {
-    auto* context = new FunctionContext{&rows, &connection};
-    // Only the connection's own statements and temporary triggers call it, never the triggers of a file.
-    const int code = sqlite3_create_function_v2(connection.raw().getHandle(), name, arguments,
-                                                SQLITE_UTF8 | SQLITE_DIRECTONLY, context, function, nullptr, nullptr,
-                                                [](void* owned) { delete static_cast<FunctionContext*>(owned); });
-    if (code != SQLITE_OK) {
-        throw common::db::engine::DatabaseException(
-            std::string("Could not set up the connection: ") + sqlite3_errstr(code), code);
-    }
 }
 
 // The temporary trigger of every connection: a deleted piece stays in place, its run noted.
@@ -76,7 +57,14 @@ RetiredRows::~RetiredRows() {
 }
 
 void RetiredRows::extend(Connection& connection) {
-    createFunction(connection, *this, "qev_retires_run", 1, retiresRun);
+    // Only the connection's own statements and temporary triggers call it, never the triggers of a file.
+    const int code =
+        sqlite3_create_function_v2(connection.raw().getHandle(), "qev_retires_run", 1, SQLITE_UTF8 | SQLITE_DIRECTONLY,
+                                   this, retiresRun, nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) {
+        throw common::db::engine::DatabaseException(
+            std::string("Could not set up the connection: ") + sqlite3_errstr(code), code);
+    }
     connection.raw().exec(retireTriggers);
 }
 

@@ -110,11 +110,11 @@ std::optional<std::string> ConfigApi::storedLayerType(Connection& connection, co
     return storedType(connection, layerId);
 }
 
-std::optional<std::pair<std::string, std::optional<std::string>>> ConfigApi::storedContent(Connection& connection,
-                                                                                           const std::string& layerId) {
+std::optional<std::pair<std::string, std::optional<std::string>>> ConfigApi::storedContent(
+    Connection& connection, const std::string& layerId) {
     std::optional<std::pair<std::string, std::optional<std::string>>> content;
-    connection.query("SELECT \"CONTENT_TYPE\", \"CONTENT_ENCODING\" FROM \"CONFIG_LAYERS\" WHERE \"ID\" = ?", {layerId},
-                     [&](SQLite::Statement& row) {
+    connection.query("SELECT \"CONTENT_TYPE\", \"CONTENT_ENCODING\" FROM \"CONFIG_LAYERS\" WHERE \"ID\" = ?",
+                     {layerId}, [&](SQLite::Statement& row) {
                          std::optional<std::string> encoding;
                          if (!row.getColumn(1).isNull()) encoding = row.getColumn(1).getString();
                          content.emplace(row.getColumn(0).getString(), std::move(encoding));

@@ -72,9 +72,11 @@ struct PartSlice {
 };
 
 // What a read of a complete blob takes from its parts, in order: all of them, or the range from `start` to `end`
-// (inclusive) found from their lengths alone. Fails for an invalid range or one that holds no part's bytes.
-std::vector<PartSlice> slicesOf(Connection& connection, const std::string& layer, const std::string& id,
-                                std::optional<std::int64_t> start, std::optional<std::int64_t> end) {
+// (inclusive) found from their lengths alone. Fails for an invalid range or one that holds no part's bytes; nothing
+// when the lengths add up to another count than `size`, where given (the file lost some of the bytes).
+std::optional<std::vector<PartSlice>> slicesOf(Connection& connection, const std::string& layer, const std::string& id,
+                                               std::optional<std::int64_t> start, std::optional<std::int64_t> end,
+                                               std::optional<std::int64_t> size) {
     if (start && (*start < 0 || (end && *end < *start - 1))) {
         throw std::invalid_argument("requirement failed: Invalid range [(" + std::to_string(*start) + ", " +
                                     optionText(end) + ")] for blob [" + id + "]");
@@ -107,6 +109,7 @@ std::vector<PartSlice> slicesOf(Connection& connection, const std::string& layer
                          }
                          slices.push_back(slice);
                      });
+    if (size && offset != *size) return std::nullopt;
     if (!found) {
         throw std::invalid_argument("requirement failed: Invalid empty range [(" + std::to_string(*start) + ", " +
                                     optionText(end) + ")] for blob [" + id + "]");
@@ -160,12 +163,12 @@ public:
                 if (!complete(connection, layer, source->id_)) {
                     throw common::NoSuchElementException(notFound(layer, source->id_));
                 }
-                // Lengths alone: no byte of a part is read for it.
-                if (target.size && sizeOf(connection, layer, source->id_) != *target.size) {
+                auto slices = slicesOf(connection, layer, source->id_, start, end, target.size);
+                if (!slices) {
                     uneven = true;
                     return;
                 }
-                source->slices_ = slicesOf(connection, layer, source->id_, start, end);
+                source->slices_ = std::move(*slices);
                 for (const auto& slice : source->slices_) total += slice.length;
                 if (total > static_cast<std::int64_t>(blob::PieceBytes)) return;
                 for (const auto& slice : source->slices_) {
