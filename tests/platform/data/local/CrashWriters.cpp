@@ -575,13 +575,13 @@ CrashSurvey surveyPieced(ds::CatalogDatabase& database, const std::string& layer
                          const std::function<std::optional<db::Bytes>(const std::string& handle)>& read) {
     const ds::maintenance::MaintenanceApi maintenance(database);
     // As a start does: what was retired for readers of the killed process goes after the write.
-    database.retired().markRetired();
     database.write<std::int32_t>([&](Connection& connection) {
         return maintenance.collectLoosePieces(ds::maintenance::MaintenanceApi::DefaultUploadExpiry,
                                               nowMillis())(connection) +
                maintenance.collectGoneReaders(ds::maintenance::MaintenanceApi::DefaultUploadExpiry,
                                               nowMillis())(connection);
     });
+    database.retired().collectNow();
     const auto loose = database.run<std::int64_t>([](Connection& connection) {
         std::int64_t pieces = 0;
         connection.query(
@@ -773,9 +773,9 @@ CrashSurvey surveyObjects(ds::CatalogDatabase& database, std::int64_t wholeSize)
 // After a kill, a start takes what was retired for a killed reader: the objects are whole, and every row that `left`
 // counts (what should have gone) is damage.
 CrashSurvey surveyObjectsAfterStart(ds::CatalogDatabase& database, const std::string& left) {
-    database.retired().markRetired();
     database.write<std::int32_t>(ds::maintenance::MaintenanceApi(database).collectLoosePieces(
         ds::maintenance::MaintenanceApi::DefaultUploadExpiry, nowMillis()));
+    database.retired().collectNow();
     auto survey = surveyObjects(database, piecedBlobSize);
     survey.damaged += database.run<std::int64_t>([&](Connection& connection) {
         std::int64_t rows = 0;

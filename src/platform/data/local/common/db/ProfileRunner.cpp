@@ -19,7 +19,23 @@ LockWaitNotice& lockWaitNotice() {
     return state;
 }
 
+thread_local ProfileRunner::ActionNotes* currentNotes = nullptr;
+
 }  // namespace
+
+ProfileRunner::ActionNotes* ProfileRunner::workNotes() {
+    return currentNotes;
+}
+
+ProfileRunner::NotedWork::NotedWork(ActionNotes* notes) : notes_(notes), previous_(currentNotes) {
+    if (notes_ == nullptr) return;
+    notes_->clear();
+    currentNotes = notes_;
+}
+
+ProfileRunner::NotedWork::~NotedWork() {
+    if (notes_ != nullptr) currentNotes = previous_;
+}
 
 void ProfileRunner::setLockWaitNotice(std::function<void(const std::string& file)> notice) {
     auto& state = lockWaitNotice();

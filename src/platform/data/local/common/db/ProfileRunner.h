@@ -30,6 +30,18 @@ public:
 
     using Predicate = std::function<bool(const std::exception_ptr&, int)>;
 
+    // What the work of an action records for the action's end (afterAction), whichever thread runs the work: the
+    // caller's own, or the leader of the group commit it joins. A runner that keeps such notes gives each outermost
+    // action its own (`actionNotes`); the actions that its work runs record into them too.
+    class ActionNotes {
+    public:
+        virtual ~ActionNotes() = default;
+        // Before each attempt of the work: an attempt that failed left nothing.
+        virtual void clear() = 0;
+    };
+    // The notes of the action whose work this thread runs now, if any.
+    static ActionNotes* workNotes();
+
     template <class T>
     T run(const Action<T>& action) const {
         return finished(action, false);
@@ -66,24 +78,42 @@ public:
 protected:
     virtual ~ProfileRunner() = default;
     const engine::ProfileConfig& profileConfig() const { return *profileConfig_; }
-    // Runs after each action that succeeded (`wrote`: a write), on its thread, once it ended.
-    virtual void afterAction(bool /*wrote*/) const {}
+    // Runs after each action that succeeded (`wrote`: a write), on its thread, once it ended, with the notes of its
+    // work (none for an action that another's work ran).
+    virtual void afterAction(bool /*wrote*/, ActionNotes* /*notes*/) const {}
+    // The notes for an outermost action of the calling thread, cleared (none by default).
+    virtual ActionNotes* actionNotes() const { return nullptr; }
 
 private:
+    // Makes `notes` this thread's work notes while the work runs (nothing without notes: an inner action's work
+    // records into the outer one's).
+    class NotedWork {
+    public:
+        explicit NotedWork(ActionNotes* notes);
+        ~NotedWork();
+        NotedWork(const NotedWork&) = delete;
+        NotedWork& operator=(const NotedWork&) = delete;
+
+    private:
+        ActionNotes* notes_;
+        ActionNotes* previous_;
+    };
+
     template <class T>
     T finished(const Action<T>& action, bool grouped) const {
+        ActionNotes* notes = workNotes() == nullptr ? actionNotes() : nullptr;
         if constexpr (std::is_void_v<T>) {
-            perform(action, grouped);
-            afterAction(grouped);
+            perform(action, grouped, notes);
+            afterAction(grouped, notes);
         } else {
-            T result = perform(action, grouped);
-            afterAction(grouped);
+            T result = perform(action, grouped, notes);
+            afterAction(grouped, notes);
             return result;
         }
     }
 
     template <class T>
-    T perform(const Action<T>& action, bool grouped) const {
+    T perform(const Action<T>& action, bool grouped, ActionNotes* notes) const {
         const auto& settings = profileConfig_->settings();
         const auto started = settings.currentTime();
         const auto deadline = started + settings.lockDeadline;
@@ -99,10 +129,16 @@ private:
                 }
             };
             if constexpr (std::is_void_v<T>) {
-                on([&](Connection& connection) { action(connection); });
+                on([&](Connection& connection) {
+                    const NotedWork noted(notes);
+                    action(connection);
+                });
             } else {
                 std::optional<T> result;
-                on([&](Connection& connection) { result.emplace(action(connection)); });
+                on([&](Connection& connection) {
+                    const NotedWork noted(notes);
+                    result.emplace(action(connection));
+                });
                 return std::move(*result);
             }
         };

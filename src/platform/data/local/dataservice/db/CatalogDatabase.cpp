@@ -45,8 +45,12 @@ CatalogDatabase::~CatalogDatabase() {
     handle.dropExtension();
 }
 
-void CatalogDatabase::afterAction(bool wrote) const {
-    retired_->afterAction(wrote);
+void CatalogDatabase::afterAction(bool wrote, ActionNotes* notes) const {
+    retired_->afterAction(wrote, notes);
+}
+
+common::db::ProfileRunner::ActionNotes* CatalogDatabase::actionNotes() const {
+    return retired_->notesOfThisThread();
 }
 
 namespace {

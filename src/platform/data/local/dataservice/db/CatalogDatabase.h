@@ -79,7 +79,8 @@ public:
     static constexpr const char* loggerName = "com.ostrel.platform.data.local.dataservice.db.CatalogDatabase";
 
 protected:
-    void afterAction(bool wrote) const override;
+    void afterAction(bool wrote, ActionNotes* notes) const override;
+    ActionNotes* actionNotes() const override;
 
 private:
     void createSchema();

@@ -28,8 +28,9 @@ std::string textOf(sqlite3_value* value) {
 // Whether a deleted piece of the run stays, retired: unless this process holds the run to delete its pieces.
 void retiresRun(sqlite3_context* context, int, sqlite3_value** arguments) {
     auto* rows = static_cast<RetiredRows*>(sqlite3_user_data(context));
-    const bool retired = !rows->locks().deleting(rows->locks().ofRun(textOf(arguments[0])));
-    if (retired) rows->markRetired();
+    auto run = textOf(arguments[0]);
+    const bool retired = !rows->locks().deleting(rows->locks().ofRun(run));
+    if (retired) rows->noteRun(std::move(run));
     sqlite3_result_int(context, retired ? 1 : 0);
 }
 
@@ -39,16 +40,72 @@ const char* const retireTriggers =
     "qev_retires_run(OLD.\"RUN\") BEGIN INSERT OR IGNORE INTO \"BLOB_PIECE_KEPT\" (\"RUN\") VALUES (OLD.\"RUN\"); "
     "SELECT RAISE(IGNORE); END;";
 
-// The retired keys looked at in one collection; more are left for the next.
+// The retired keys looked at in one collection; more are looked at in the next.
 constexpr int batch = 1000;
 
 // Set while this thread collects: the collection's own writes do not collect.
 thread_local bool collecting = false;
+thread_local std::uint64_t batchesHere = 0;
+
+class Collecting {
+public:
+    Collecting() : before_(std::exchange(collecting, true)) {}
+    ~Collecting() { collecting = before_; }
+    Collecting(const Collecting&) = delete;
+    Collecting& operator=(const Collecting&) = delete;
+
+private:
+    bool before_;
+};
 
 const std::string keptRun = "SELECT 1 FROM \"BLOB_PIECE_KEPT\" WHERE \"RUN\" = ?";
 const std::string keptParts = "SELECT 1 FROM \"DURABLE_VOLUME_PART_KEPT\" WHERE \"LAYER\" = ? AND \"ID\" = ?";
+const std::string recordedRunReader = "SELECT 1 FROM \"BLOB_PIECE_READER\" WHERE \"RUN\" = ? LIMIT 1";
+const std::string recordedPartsReader =
+    "SELECT 1 FROM \"DURABLE_VOLUME_PART_READER\" WHERE \"LAYER\" = ? AND \"ID\" = ? LIMIT 1";
+
+std::string runKey(const std::string& run) {
+    return "run " + run;
+}
+
+std::string partsKey(const std::pair<std::string, std::string>& blob) {
+    return "blob " + blob.first + "/" + blob.second;
+}
+
+bool found(Connection& connection, const std::string& sql, const std::vector<common::db::Value>& params) {
+    bool any = false;
+    connection.query(sql, params, [&](SQLite::Statement&) { any = true; });
+    return any;
+}
+
+std::shared_ptr<spdlog::logger> logger() {
+    return common::db::namedLogger("com.ostrel.platform.data.local.dataservice.db.blob.RetiredRows");
+}
+
+std::string reasonOf(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "an unknown failure";
+    }
+}
 
 }  // namespace
+
+// The keys that the work of one action retired, for its end; `many` once there were more than an action collects
+// itself (the collecting thread's then).
+struct RetiredRows::OwnNotes : common::db::ProfileRunner::ActionNotes {
+    RetiredRows* owner = nullptr;
+    Keys keys;
+    bool many = false;
+    void clear() override {
+        keys.runs.clear();
+        keys.parts.clear();
+        many = false;
+    }
+};
 
 RetiredRows::RetiredRows(CatalogDatabase& database) : database_(database), locks_(database) {}
 
@@ -68,10 +125,42 @@ void RetiredRows::extend(Connection& connection) {
     connection.raw().exec(retireTriggers);
 }
 
+common::db::ProfileRunner::ActionNotes* RetiredRows::notesOfThisThread() {
+    thread_local OwnNotes notes;
+    notes.owner = this;
+    notes.clear();
+    return &notes;
+}
+
+RetiredRows::OwnNotes* RetiredRows::ownNotes(std::size_t more) {
+    auto* notes = dynamic_cast<OwnNotes*>(common::db::ProfileRunner::workNotes());
+    if (notes == nullptr || notes->owner != this) {
+        markRetired();
+        return nullptr;
+    }
+    if (notes->many) return nullptr;
+    if (notes->keys.runs.size() + notes->keys.parts.size() + more > ownKeys) {
+        notes->many = true;
+        markRetired();
+        return nullptr;
+    }
+    return notes;
+}
+
+void RetiredRows::noteRun(std::string run) {
+    // A run's pieces are retired one at a time: it is noted once.
+    auto* notes = dynamic_cast<OwnNotes*>(common::db::ProfileRunner::workNotes());
+    if (notes != nullptr && notes->owner == this &&
+        std::find(notes->keys.runs.begin(), notes->keys.runs.end(), run) != notes->keys.runs.end()) {
+        return;
+    }
+    if (auto* own = ownNotes(1)) own->keys.runs.push_back(std::move(run));
+}
+
 void RetiredRows::retireParts(Connection& connection, const std::string& layer, const std::string& id) {
     connection.execute("INSERT OR IGNORE INTO \"DURABLE_VOLUME_PART_KEPT\" (\"LAYER\", \"ID\") VALUES (?, ?)",
                        {layer, id});
-    markRetired();
+    if (auto* own = ownNotes(1)) own->keys.parts.emplace_back(layer, id);
 }
 
 void RetiredRows::retireLayerParts(Connection& connection, const std::string& layer) {
@@ -79,27 +168,18 @@ void RetiredRows::retireLayerParts(Connection& connection, const std::string& la
         "INSERT OR IGNORE INTO \"DURABLE_VOLUME_PART_KEPT\" (\"LAYER\", \"ID\") SELECT DISTINCT \"LAYER\", \"ID\" "
         "FROM \"DURABLE_VOLUME_PART\" WHERE \"LAYER\" = ?",
         {layer});
-    markRetired();
+    ownNotes(ownKeys + 1);
 }
 
-std::size_t RetiredRows::collect() {
+bool RetiredRows::collect() {
     ++collections_;
-    struct Collecting {
-        Collecting() { collecting = true; }
-        ~Collecting() { collecting = false; }
-    } scope;
-    // Rows that a crash leaves undeleted are still noted as retired: a start collects them.
-    const common::db::UnsyncedWrites unsynced;
-    struct Retired {
-        std::vector<std::string> runs;
-        std::vector<std::pair<std::string, std::string>> parts;
-    };
+    const Collecting scope;
     std::uint64_t seen = 0;
     // Looked at inside a write: every retirement counted by then has committed (or rolled back), so those that
     // commit later are counted later. Rows kept for the recorded readers of an earlier build stay with them.
-    auto retired = database_.write<Retired>([&](Connection& connection) {
+    auto retired = database_.write<Keys>([&](Connection& connection) {
         seen = retirements_.load();
-        Retired found;
+        Keys found;
         connection.query(
             "SELECT k.\"RUN\" FROM \"BLOB_PIECE_KEPT\" k WHERE NOT EXISTS (SELECT 1 FROM "
             "\"BLOB_PIECE_READER\" r WHERE r.\"RUN\" = k.\"RUN\") LIMIT " +
@@ -114,7 +194,44 @@ std::size_t RetiredRows::collect() {
             });
         return found;
     });
-    bool left = retired.runs.size() == batch || retired.parts.size() == batch;
+    const bool full = retired.runs.size() == batch || retired.parts.size() == batch;
+    // Keys set aside go last, each on its own, once their pause is over; not before.
+    Keys first;
+    Keys alone;
+    {
+        std::lock_guard lock(failures_);
+        const auto at = now();
+        // Whether the key is set aside, and then whether it is due.
+        const auto place = [&](const std::string& key) -> std::optional<bool> {
+            const auto aside = setAside_.find(key);
+            if (aside == setAside_.end()) return std::nullopt;
+            return aside->second.retryAt <= at;
+        };
+        for (auto& run : retired.runs) {
+            const auto aside = place(runKey(run));
+            if (!aside || *aside) (aside ? alone : first).runs.push_back(std::move(run));
+        }
+        for (auto& blob : retired.parts) {
+            const auto aside = place(partsKey(blob));
+            if (!aside || *aside) (aside ? alone : first).parts.push_back(std::move(blob));
+        }
+    }
+    const auto taken = deleteTaken(std::move(first), false) + deleteTaken(std::move(alone), true);
+    if ((full && taken > 0) || stopping_) {
+        markRetired();
+    } else {
+        auto looked = looked_.load();
+        while (looked < seen && !looked_.compare_exchange_weak(looked, seen)) {
+        }
+    }
+    return full && taken > 0;
+}
+
+std::size_t RetiredRows::deleteTaken(Keys keys, bool alone) {
+    if (keys.empty()) return 0;
+    const Collecting scope;
+    // Rows that a crash leaves undeleted are still noted as retired: a start collects them.
+    const common::db::UnsyncedWrites unsynced;
     struct Taken {
         ReaderLocks& locks;
         std::vector<ReaderLocks::Key> keys;
@@ -122,155 +239,275 @@ std::size_t RetiredRows::collect() {
             for (const auto& key : keys) locks.release(key);
         }
     } taken{locks_, {}};
+    // A key that a reader holds is collected at its end (afterRead), in whichever process.
     const auto take = [&](ReaderLocks::Key key) {
-        if (locks_.tryDelete(key)) {
-            taken.keys.push_back(key);
-            return true;
-        }
-        left = true;
-        return false;
+        if (!locks_.tryDelete(key)) return false;
+        taken.keys.push_back(key);
+        return true;
     };
-    std::vector<std::string> runs;
-    for (auto& run : retired.runs) {
-        if (take(locks_.ofRun(run))) runs.push_back(std::move(run));
+    Keys mine;
+    for (auto& run : keys.runs) {
+        if (take(locks_.ofRun(run))) mine.runs.push_back(std::move(run));
     }
-    std::vector<std::pair<std::string, std::string>> parts;
-    for (auto& part : retired.parts) {
-        if (take(locks_.ofParts(part.first, part.second))) parts.push_back(std::move(part));
+    for (auto& part : keys.parts) {
+        if (take(locks_.ofParts(part.first, part.second))) mine.parts.push_back(std::move(part));
     }
+    deleteRows(mine, alone);
+    return taken.keys.size();
+}
+
+void RetiredRows::deleteRows(const Keys& keys, bool alone) {
+    const auto& [runs, parts] = keys;
     // A run, or a blob's parts, at a time, at most `batchRows` rows and `batchBytes` bytes a transaction (at least
     // one row); a key whose rows are all gone loses its note in the same transaction. A stop ends the collection
-    // after its batch.
+    // after its batch. After a failure, a key a transaction: a key whose rows alone fail is set aside, and the
+    // collection goes on; a second in a row fails the collection (a full disk fails them all).
     std::size_t run = 0;
     std::size_t part = 0;
+    bool single = alone;
+    bool failedJustNow = false;
     const auto& settings = database_.profileConfig().settings();
     for (bool first = true; run < runs.size() || part < parts.size(); first = false) {
         if (stopping_) {
-            left = true;
-            break;
+            markRetired();
+            return;
         }
         // In memory a reader of the tables waits for each batch to commit and looks again after a pause: the next
         // batch waits longer than that, so that the reader gets in between.
         if (!first && database_.db().settings().memory) settings.pause(2 * settings.retryPause);
-        std::tie(run, part) = database_.write<std::pair<std::size_t, std::size_t>>(
-            common::db::transactionally<std::pair<std::size_t, std::size_t>>([&](Connection& connection) {
-                std::int64_t rows = batchRows;
-                std::int64_t bytes = batchBytes;
-                const auto spent = [&] { return rows <= 0 || bytes <= 0; };
-                // Rows of `table` that `where` selects, one at a time, while the batch has room; whether none is left.
-                const auto deleteSome = [&](const std::string& table, const char* column, const std::string& where,
-                                            const std::vector<common::db::Value>& params) {
-                    std::vector<std::pair<std::int64_t, std::int64_t>> found;
-                    auto limited = params;
-                    limited.emplace_back(rows + 1);
-                    connection.query("SELECT rowid, length(\"" + std::string(column) + "\") FROM \"" + table +
-                                         "\" WHERE " + where + " LIMIT ?",
-                                     limited, [&](SQLite::Statement& row) {
-                                         found.emplace_back(row.getColumn(0).getInt64(), row.getColumn(1).getInt64());
-                                     });
-                    std::size_t done = 0;
-                    for (; done < found.size() && !spent(); ++done) {
-                        connection.execute("DELETE FROM \"" + table + "\" WHERE rowid = ?", {found[done].first});
-                        --rows;
-                        bytes -= found[done].second;
+        ++batchesHere;
+        const auto from = std::make_pair(run, part);
+        try {
+            std::tie(run, part) = database_.write<std::pair<std::size_t, std::size_t>>(
+                common::db::transactionally<std::pair<std::size_t, std::size_t>>([&](Connection& connection) {
+                    std::int64_t rows = batchRows;
+                    std::int64_t bytes = batchBytes;
+                    const auto spent = [&] { return rows <= 0 || bytes <= 0; };
+                    // Rows of `table` that `where` selects, one at a time, while the batch has room; whether none is
+                    // left.
+                    const auto deleteSome = [&](const std::string& table, const char* column, const std::string& where,
+                                                const std::vector<common::db::Value>& params) {
+                        std::vector<std::pair<std::int64_t, std::int64_t>> found;
+                        auto limited = params;
+                        limited.emplace_back(rows + 1);
+                        connection.query("SELECT rowid, length(\"" + std::string(column) + "\") FROM \"" + table +
+                                             "\" WHERE " + where + " LIMIT ?",
+                                         limited, [&](SQLite::Statement& row) {
+                                             found.emplace_back(row.getColumn(0).getInt64(),
+                                                                row.getColumn(1).getInt64());
+                                         });
+                        std::size_t done = 0;
+                        for (; done < found.size() && !spent(); ++done) {
+                            connection.execute("DELETE FROM \"" + table + "\" WHERE rowid = ?", {found[done].first});
+                            --rows;
+                            bytes -= found[done].second;
+                        }
+                        return done == found.size();
+                    };
+                    std::size_t r = run;
+                    std::size_t p = part;
+                    const std::size_t runsEnd = single ? std::min(runs.size(), run + 1) : runs.size();
+                    for (; !spent() && r < runsEnd; ++r) {
+                        if (found(connection, recordedRunReader, {runs[r]})) continue;  // stays with its reader
+                        if (!deleteSome("BLOB_PIECE", "DATA", "\"RUN\" = ?", {runs[r]})) break;
+                        connection.execute("DELETE FROM \"BLOB_PIECE_KEPT\" WHERE \"RUN\" = ?", {runs[r]});
                     }
-                    return done == found.size();
-                };
-                std::size_t r = run;
-                std::size_t p = part;
-                for (; !spent() && r < runs.size(); ++r) {
-                    if (!deleteSome("BLOB_PIECE", "DATA", "\"RUN\" = ?", {runs[r]})) break;
-                    connection.execute("DELETE FROM \"BLOB_PIECE_KEPT\" WHERE \"RUN\" = ?", {runs[r]});
-                }
-                for (; !spent() && r == runs.size() && p < parts.size(); ++p) {
-                    const auto& [layer, id] = parts[p];
-                    bool gone = true;
-                    for (const char* table : {"DURABLE_VOLUME_PART", "DURABLE_VOLUME_PART_RETIRED"}) {
-                        gone = gone && !spent() &&
-                               deleteSome(table, "PART_DATA", "\"LAYER\" = ? AND \"ID\" = ?", {layer, id});
+                    const bool toParts = r == runs.size() && (!single || run == runs.size());
+                    const std::size_t partsEnd = single ? std::min(parts.size(), part + 1) : parts.size();
+                    for (; toParts && !spent() && p < partsEnd; ++p) {
+                        const auto& [layer, id] = parts[p];
+                        if (found(connection, recordedPartsReader, {layer, id})) continue;
+                        bool gone = true;
+                        for (const char* table : {"DURABLE_VOLUME_PART", "DURABLE_VOLUME_PART_RETIRED"}) {
+                            gone = gone && !spent() &&
+                                   deleteSome(table, "PART_DATA", "\"LAYER\" = ? AND \"ID\" = ?", {layer, id});
+                        }
+                        if (!gone) break;
+                        for (const char* note : {"DURABLE_VOLUME_PART_KEPT", "DURABLE_VOLUME_PART_UNNAMED"}) {
+                            connection.execute(
+                                "DELETE FROM \"" + std::string(note) + "\" WHERE \"LAYER\" = ? AND \"ID\" = ?",
+                                {layer, id});
+                        }
                     }
-                    if (!gone) break;
-                    for (const char* note : {"DURABLE_VOLUME_PART_KEPT", "DURABLE_VOLUME_PART_UNNAMED"}) {
-                        connection.execute(
-                            "DELETE FROM \"" + std::string(note) + "\" WHERE \"LAYER\" = ? AND \"ID\" = ?",
-                            {layer, id});
-                    }
-                }
-                return std::make_pair(r, p);
-            }));
-    }
-    if (left) {
-        markRetired();
-    } else {
-        auto looked = looked_.load();
-        while (looked < seen && !looked_.compare_exchange_weak(looked, seen)) {
+                    return std::make_pair(r, p);
+                }));
+            failedJustNow = false;
+            forgetSetAside(keys, from, {run, part});
+        } catch (...) {
+            if (!single) {
+                single = true;
+                continue;
+            }
+            if (failedJustNow) throw;
+            failedJustNow = true;
+            if (run < runs.size()) {
+                setAside(runKey(runs[run]), "the run " + runs[run], std::current_exception());
+                ++run;
+            } else {
+                setAside(partsKey(parts[part]), "the blob " + parts[part].second + " of layer " + parts[part].first,
+                         std::current_exception());
+                ++part;
+            }
         }
     }
-    return runs.size() + parts.size();
 }
 
-void RetiredRows::leftForLater() noexcept {
+void RetiredRows::forgetSetAside(const Keys& keys, std::pair<std::size_t, std::size_t> from,
+                                 std::pair<std::size_t, std::size_t> to) {
+    std::lock_guard lock(failures_);
+    if (setAside_.empty()) return;
+    for (auto r = from.first; r < to.first; ++r) setAside_.erase(runKey(keys.runs[r]));
+    for (auto p = from.second; p < to.second; ++p) setAside_.erase(partsKey(keys.parts[p]));
+}
+
+void RetiredRows::setAside(const std::string& key, const std::string& what, const std::exception_ptr& failure) {
+    ++failed_;
+    bool first = false;
+    {
+        std::lock_guard lock(failures_);
+        auto& aside = setAside_[key];
+        first = aside.failures == 0;
+        aside.retryAt =
+            now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(pauseAfter(aside.failures)).count();
+        ++aside.failures;
+    }
+    const auto reason = reasonOf(failure);
+    logger()->debug("The retired rows of {} stay until a later try: {}", what, reason);
+    if (first) {
+        const auto& file = database_.db().settings().filename;
+        common::db::noticeOnce("retired " + file + " " + key,
+                               "Catalog file " + file + ": the deleted data of " + what + " could not be removed (" +
+                                   reason +
+                                   "). It stays in the file and is tried again later on its own; if this goes on, the "
+                                   "file may be damaged: check it with sqlite3 " +
+                                   file + " \"PRAGMA integrity_check\" while no server uses it.");
+    }
+    // The collecting thread tries it again after its pause.
+    collectAside(false);
+}
+
+std::chrono::seconds RetiredRows::pauseAfter(int failures) {
+    return std::min<std::chrono::seconds>(failurePause * (std::int64_t{1} << std::min(failures, 20)),
+                                          longestFailurePause);
+}
+
+void RetiredRows::failed() noexcept {
+    ++failed_;
     markRetired();
+    const auto reason = reasonOf(std::current_exception());
+    {
+        std::lock_guard lock(failures_);
+        // The next try waits: a collection that fails now (a full disk, say) most likely fails again at once.
+        retryAt_ = now() +
+                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(pauseAfter(failuresInARow_)).count();
+        ++failuresInARow_;
+    }
     try {
-        throw;
-    } catch (const std::exception& e) {
-        common::db::namedLogger("com.ostrel.platform.data.local.dataservice.db.blob.RetiredRows")
-            ->debug("Retired rows stay until a later write: {}", e.what());
+        logger()->debug("Retired rows stay until a later try: {}", reason);
     } catch (...) {
     }
+}
+
+void RetiredRows::succeeded() {
+    std::lock_guard lock(failures_);
+    failuresInARow_ = 0;
+}
+
+std::uint64_t RetiredRows::batchesOnThisThread() {
+    return batchesHere;
+}
+
+std::chrono::steady_clock::rep RetiredRows::now() const {
+    return database_.profileConfig().settings().currentTime().time_since_epoch().count();
 }
 
 bool RetiredRows::due() const {
-    return retryAt_.load() <= database_.profileConfig().settings().currentTime().time_since_epoch().count();
+    return retryAt_.load() <= now();
 }
 
-void RetiredRows::afterAction(bool wrote) noexcept {
-    // A read never collects: a reader waits for no deletion.
-    if (!wrote || collecting || looked_.load() >= retirements_.load() || !due()) return;
-    // One collection at a time: a write waits for one that runs (aside, say), so that what that one took is gone
-    // once the write returns.
-    std::lock_guard lock(collecting_);
-    if (looked_.load() >= retirements_.load() || !due()) return;
-    try {
-        collect();
-        failuresInARow_ = 0;
-    } catch (...) {
-        ++failed_;
-        // The next try waits: a collection that fails now (a full disk, say) most likely fails again at once.
-        const auto pause = std::min<std::chrono::seconds>(
-            failurePause * (std::int64_t{1} << std::min(failuresInARow_, 20)), longestFailurePause);
-        ++failuresInARow_;
-        retryAt_ = (database_.profileConfig().settings().currentTime() + pause).time_since_epoch().count();
-        leftForLater();
+void RetiredRows::afterAction(bool wrote, common::db::ProfileRunner::ActionNotes* notes) noexcept {
+    Keys own;
+    bool many = false;
+    if (auto* mine = dynamic_cast<OwnNotes*>(notes); mine != nullptr && mine->owner == this) {
+        own = std::move(mine->keys);
+        many = mine->many;
+        mine->clear();
     }
+    if (collecting) return;
+    if (!own.empty()) {
+        if (due()) {
+            ++collections_;
+            try {
+                deleteTaken(std::move(own), false);
+                succeeded();
+            } catch (...) {
+                failed();
+            }
+        } else {
+            markRetired();
+        }
+    }
+    // Counted once more now that the action committed, so that a look that ran meanwhile does not hide it.
+    if (many) markRetired();
+    if (wrote && looked_.load() < retirements_.load()) collectAside();
 }
 
 void RetiredRows::afterRead(const HeldRows& rows, Connection* on) noexcept {
     try {
         const common::db::Action<bool> look = [&](Connection& connection) {
-            bool found = false;
-            const auto seen = [&](SQLite::Statement&) { found = true; };
+            bool kept = false;
             for (const auto& run : rows.runs) {
-                if (!found) connection.query(keptRun, {run}, seen);
+                if (!kept) kept = found(connection, keptRun, {run});
             }
             for (const auto& [layer, id] : rows.parts) {
-                if (!found) connection.query(keptParts, {layer, id}, seen);
+                if (!kept) kept = found(connection, keptParts, {layer, id});
             }
-            return found;
+            return kept;
         };
         const bool kept = on != nullptr ? look(*on) : database_.run<bool>(look);
         if (kept) collectAside();
     } catch (...) {
-        leftForLater();
+        // Left for a later collection.
+        markRetired();
     }
 }
 
-void RetiredRows::collectAside() noexcept {
+void RetiredRows::collectNow() {
     markRetired();
+    collectPending();
+}
+
+void RetiredRows::collectPending() noexcept {
+    std::lock_guard lock(collecting_);
+    while (!stopping_ && looked_.load() < retirements_.load() && due()) {
+        try {
+            const bool more = collect();
+            succeeded();
+            if (!more) break;
+        } catch (...) {
+            failed();
+            break;
+        }
+    }
+}
+
+std::optional<std::chrono::steady_clock::rep> RetiredRows::nextTry() const {
+    std::lock_guard lock(failures_);
+    std::optional<std::chrono::steady_clock::rep> next;
+    if (looked_.load() < retirements_.load() && retryAt_.load() > now()) next = retryAt_.load();
+    for (const auto& [key, aside] : setAside_) {
+        if (!next || aside.retryAt < *next) next = aside.retryAt;
+    }
+    return next;
+}
+
+void RetiredRows::collectAside(bool retired) noexcept {
+    if (retired) markRetired();
     std::lock_guard lock(asideMutex_);
     if (stopping_) return;
     if (asideRunning_) {
         asideAgain_ = true;
+        asideChanged_.notify_all();
         return;
     }
     // Counted as running work, so that the handle's close is finished once it ends.
@@ -280,22 +517,63 @@ void RetiredRows::collectAside() noexcept {
     asideRunning_ = true;
     asideAgain_ = false;
     try {
-        aside_ = std::thread([this] {
-            for (;;) {
-                afterAction(true);
-                std::lock_guard again(asideMutex_);
-                if (!asideAgain_ || stopping_) {
-                    asideRunning_ = false;
-                    break;
-                }
-                asideAgain_ = false;
-            }
-            database_.db().leave();
-        });
+        aside_ = std::thread([this] { runAside(); });
     } catch (const std::system_error&) {
         asideRunning_ = false;
         database_.db().leave();
     }
+}
+
+void RetiredRows::runAside() noexcept {
+    bool entered = true;
+    for (;;) {
+        collectPending();
+        std::unique_lock lock(asideMutex_);
+        if (stopping_) break;
+        if (asideAgain_) {
+            asideAgain_ = false;
+            continue;
+        }
+        const auto next = nextTry();
+        if (!next) break;
+        // Waits for the pause of a failure out of the handle's running work, so that a close does not wait for it;
+        // looks at the clock at least once a second, since the catalog's clock may not be the steady one.
+        asideWaiting_ = true;
+        asideChanged_.notify_all();
+        lock.unlock();
+        database_.db().leave();
+        entered = false;
+        lock.lock();
+        const auto wait = std::clamp(std::chrono::steady_clock::duration(*next - now()),
+                                     std::chrono::steady_clock::duration(std::chrono::milliseconds(1)),
+                                     std::chrono::steady_clock::duration(std::chrono::seconds(1)));
+        asideChanged_.wait_for(lock, wait, [&] { return stopping_ || asideAgain_; });
+        asideWaiting_ = false;
+        asideAgain_ = false;
+        if (stopping_) break;
+        lock.unlock();
+        if (!database_.db().enter()) break;
+        entered = true;
+        // What is due now is looked for again.
+        std::lock_guard failures(failures_);
+        for (const auto& [key, aside] : setAside_) {
+            if (aside.retryAt <= now()) {
+                markRetired();
+                break;
+            }
+        }
+    }
+    {
+        std::lock_guard lock(asideMutex_);
+        asideRunning_ = false;
+        asideChanged_.notify_all();
+    }
+    if (entered) database_.db().leave();
+}
+
+void RetiredRows::settle() {
+    std::unique_lock lock(asideMutex_);
+    asideChanged_.wait(lock, [&] { return !asideRunning_ || (asideWaiting_ && !asideAgain_); });
 }
 
 void RetiredRows::stop() noexcept {
@@ -303,6 +581,7 @@ void RetiredRows::stop() noexcept {
     {
         std::lock_guard lock(asideMutex_);
         stopping_ = true;
+        asideChanged_.notify_all();
         ending = std::move(aside_);
     }
     if (!ending.joinable()) return;

@@ -2,15 +2,20 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/data/local/common/db/Database.h"
+#include "platform/data/local/common/db/ProfileRunner.h"
 #include "platform/data/local/dataservice/db/blob/ReaderLocks.h"
 
 namespace ostrel::platform::data::local::dataservice::db {
@@ -33,16 +38,19 @@ struct HeldRows {
 //   deletion those of all its blobs (`retireLayerParts`): blob ids are new for every write, so no later blob names
 //   them. Those parts outlive their layer's row until they are collected.
 // Parts of a blob that is not complete (an upload) have no reader: their deletions delete them at once.
-// Retired rows go (`collect`) only while their keys are held exclusively, taken without waiting, in batches of their
-// own transactions, each bounded in rows and in bytes. Two rules make sure that they go:
-// - a write of this process collects once it committed whenever this process retired rows, or left some, since the
-//   last collection looked (a reader never collects: it waits for no deletion);
-// - a read's end, where it was this process's last reader of a key, collects what was retired for its keys by any
-//   process (on a thread of the catalog's, which `stop` ends).
+// Retired rows go only while their keys are held exclusively, taken without waiting, in batches of their own
+// transactions, each bounded in rows and in bytes. Each delete pays for its own rows and for no other's:
+// - an action that retired a few keys (`ownKeys` at most: a replace, a blob's delete) collects them once it
+//   committed, on its thread, before it returns (a reader never collects: it waits for no deletion);
+// - everything else goes on the catalog's collecting thread (which `stop` ends), which looks for retired rows
+//   (`collect`) until none is left that it may take: an action that retired more (a layer's deletion), rows that a
+//   collection left, a read's end that was this process's last reader of a key (what any process retired for its
+//   keys), a start (`collectAside`).
 // A collection that failed is not tried again before a pause that doubles with each failure in a row (`failurePause`
-// up to `longestFailurePause`), so that the writes after it do not pay for it; a start collects what is left (the
-// rows of a reader that was killed, a collection stopped). Rows kept for the readers that an earlier build recorded
-// (BLOB_PIECE_READER, DURABLE_VOLUME_PART_READER) stay with them.
+// up to `longestFailurePause`); the collecting thread tries it again then, whether or not anything writes. A run or
+// blob whose rows alone cannot be deleted (a damaged page, say) is set aside, told once, and tried again on its own
+// after its own pause, while the collection goes on with the others. Rows kept for the readers that an earlier build
+// recorded (BLOB_PIECE_READER, DURABLE_VOLUME_PART_READER) stay with them.
 class RetiredRows {
 public:
     explicit RetiredRows(CatalogDatabase& database);
@@ -54,6 +62,8 @@ public:
     // write holds the tables of pieces and parts only briefly (in memory, their readers wait for it).
     static constexpr std::int64_t batchRows = 16;
     static constexpr std::int64_t batchBytes = std::int64_t{32} << 20;
+    // The most keys an action collects itself; with more, the collecting thread collects them all.
+    static constexpr std::size_t ownKeys = 16;
     // The pause after a failed collection before the next is tried, doubled with each failure in a row.
     static constexpr std::chrono::seconds failurePause{1};
     static constexpr std::chrono::seconds longestFailurePause{600};
@@ -66,28 +76,73 @@ public:
     void retireParts(common::db::Connection& connection, const std::string& layer, const std::string& id);
     // Retires the parts of every blob by id of the layer in the caller's write.
     void retireLayerParts(common::db::Connection& connection, const std::string& layer);
-    // Deletes the retired rows whose keys can be taken now; the number of runs and blobs whose rows went.
-    std::size_t collect();
-    // After an action of the catalog (`wrote`: a write), on its thread: the first rule above.
-    void afterAction(bool wrote) noexcept;
-    // After a read that was this process's last reader of some of `rows`: the second rule above. Looks on `on` when
-    // given (a connection in no transaction), else in an action of its own.
+    // The notes of an outermost action of this thread (see ProfileRunner::ActionNotes): the keys its work retired.
+    common::db::ProfileRunner::ActionNotes* notesOfThisThread();
+    // After an action of the catalog (`wrote`: a write), on its thread: collects what its work retired, or leaves it
+    // to the collecting thread (the rules above).
+    void afterAction(bool wrote, common::db::ProfileRunner::ActionNotes* notes) noexcept;
+    // After a read that was this process's last reader of some of `rows`. Looks on `on` when given (a connection in
+    // no transaction), else in an action of its own.
     void afterRead(const HeldRows& rows, common::db::Connection* on = nullptr) noexcept;
-    // Rows were retired or left: the next write collects.
+    // The running work retired the pieces of a run (the function of the connections' trigger).
+    void noteRun(std::string run);
+    // Rows were retired or left: the collecting thread looks for them once it is asked.
     void markRetired() { ++retirements_; }
-    // Collections begun so far, and those of them that failed.
+    // Asks the collecting thread to collect what is retired (`retired`: after noting that rows were).
+    void collectAside(bool retired = true) noexcept;
+    // Collects on the calling thread what is retired, until nothing is left that may be taken now (a start).
+    void collectNow();
+    // Waits until the collecting thread has nothing to do but wait for a pause after a failure.
+    void settle();
+    // Collections begun so far (looks for retired rows, and actions collecting their own), and those that failed.
     std::uint64_t collections() const { return collections_.load(); }
     std::uint64_t failedCollections() const { return failed_.load(); }
-    // Ends the collection of a read's end that runs, after its batch, and starts no other: the catalog is going.
-    // What it leaves stays noted for a later collection.
+    // The transactions of collections run so far on the calling thread.
+    static std::uint64_t batchesOnThisThread();
+    // Ends the collecting thread after its batch, and starts no other: the catalog is going. What it leaves stays
+    // noted for a later collection.
     void stop() noexcept;
 
 private:
-    void collectAside() noexcept;
+    struct Keys {
+        std::vector<std::string> runs;
+        std::vector<std::pair<std::string, std::string>> parts;
+        bool empty() const { return runs.empty() && parts.empty(); }
+    };
+    struct OwnNotes;
+    // A run or blob whose rows failed to go on their own: not looked at before `retryAt`.
+    struct SetAside {
+        std::chrono::steady_clock::rep retryAt = 0;
+        int failures = 0;
+    };
+
+    // The notes of the running work when they may take `more` keys; none (and the rows marked retired for the
+    // collecting thread) when they are another's or full.
+    OwnNotes* ownNotes(std::size_t more);
+    // Looks for retired rows and deletes those whose keys can be taken now; whether it found as many as it looks at
+    // and took some (more are left).
+    bool collect();
+    // Deletes the rows of those of `keys` that it can take now (`alone`: a key a transaction); how many it took.
+    std::size_t deleteTaken(Keys keys, bool alone);
+    // Deletes the rows of keys taken, in batches.
+    void deleteRows(const Keys& keys, bool alone);
+    // The keys of `keys` between `from` and `to` went: none is set aside any more.
+    void forgetSetAside(const Keys& keys, std::pair<std::size_t, std::size_t> from,
+                        std::pair<std::size_t, std::size_t> to);
+    // Sets a key aside after its rows failed to go on their own, and tells the user once.
+    void setAside(const std::string& key, const std::string& what, const std::exception_ptr& failure);
+    // What the collecting thread does until nothing is left.
+    void runAside() noexcept;
+    void collectPending() noexcept;
+    // When the collecting thread tries again after a failure, if it must.
+    std::optional<std::chrono::steady_clock::rep> nextTry() const;
     // Whether a collection may be tried now: not within the pause after a failure.
     bool due() const;
-    // In a handler of the failure of a collection, or of a look for rows to collect: they stay for the next write.
-    void leftForLater() noexcept;
+    std::chrono::steady_clock::rep now() const;
+    static std::chrono::seconds pauseAfter(int failures);
+    // In a handler of the failure of a collection: the pause before the next, and the rows stay noted.
+    void failed() noexcept;
+    void succeeded();
 
     CatalogDatabase& database_;
     ReaderLocks locks_;
@@ -95,18 +150,24 @@ private:
     // it first looked: each look is made inside a write, after every retirement it counts has committed.
     std::atomic<std::uint64_t> retirements_{0};
     std::atomic<std::uint64_t> looked_{0};
+    // One look at a time (on the collecting thread, or a start).
     std::mutex collecting_;
     std::atomic<std::uint64_t> collections_{0};
     std::atomic<std::uint64_t> failed_{0};
-    // After a failure: how many in a row, and when the next collection may be tried (under `collecting_`).
+    // After a failure: how many in a row, when the next collection may be tried, and the keys set aside (under
+    // `failures_`).
+    mutable std::mutex failures_;
     int failuresInARow_ = 0;
     std::atomic<std::chrono::steady_clock::rep> retryAt_{0};
+    std::map<std::string, SetAside> setAside_;
     std::atomic<bool> stopping_{false};
-    // The thread that collects after reads' ends: one at a time, asked again while it runs (under `asideMutex_`).
+    // The collecting thread: one at a time, asked again while it runs (under `asideMutex_`).
     std::mutex asideMutex_;
+    std::condition_variable asideChanged_;
     std::thread aside_;
     bool asideRunning_ = false;
     bool asideAgain_ = false;
+    bool asideWaiting_ = false;
 };
 
 }  // namespace ostrel::platform::data::local::dataservice::db::blob

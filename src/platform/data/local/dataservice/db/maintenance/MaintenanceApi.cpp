@@ -287,8 +287,6 @@ std::int32_t MaintenanceApi::collectUnnamedBlobs(std::chrono::milliseconds reten
     });
     std::int32_t total = 0;
     if (recorded) {
-        // What was retired for readers that are gone goes after the write below.
-        database_.retired().markRetired();
         const auto now =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
                 .count();
@@ -299,6 +297,8 @@ std::int32_t MaintenanceApi::collectUnnamedBlobs(std::chrono::milliseconds reten
         total = database_.write<std::int32_t>([&](Connection& connection) {
             return blobs(connection) + pieces(connection) + parts(connection) + readers(connection);
         });
+        // Then what was retired for readers that are gone.
+        database_.retired().collectNow();
     }
     // After that write: the parts of a gone reader's blob go with its record.
     if (unnamedParts) total += collectUnnamedParts();

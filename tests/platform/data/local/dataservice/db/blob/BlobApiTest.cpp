@@ -2,6 +2,7 @@
 
 #include "platform/data/local/common/NoSuchElementException.h"
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
+#include "platform/data/local/dataservice/db/blob/RetiredRows.h"
 #include "platform/data/local/dataservice/db/blob/StorageTestSupport.h"
 #include "platform/data/local/dataservice/db/blob/VolatileBlobApi.h"
 #include "platform/data/local/dataservice/db/config/ConfigApi.h"
@@ -297,6 +298,7 @@ TEST_F(BlobApiTest, AnOpenedDurableBlobReadsWholeThoughRemoved) {
         read += contentOf(*opened->second);
         EXPECT_TRUE(read == whole) << read.size() << " bytes";
         opened.reset();
+        catalog->retired().settle();
         EXPECT_TRUE(api.put("v", "after", db::Bytes(1, std::byte{1})));
         EXPECT_EQ(count(*catalog, "SELECT COUNT(*) FROM BLOB_PIECE"), 0);
         EXPECT_EQ(count(*catalog, "SELECT COUNT(*) FROM BLOB_PIECE_READER"), 0);

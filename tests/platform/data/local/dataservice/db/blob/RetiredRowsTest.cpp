@@ -10,6 +10,9 @@
 #include "platform/data/local/dataservice/db/blob/RetiredRows.h"
 #include "platform/data/local/dataservice/db/blob/StorageTestSupport.h"
 #include "platform/data/local/dataservice/db/blob/VolatileBlobApi.h"
+#include "platform/data/local/dataservice/db/config/ConfigApi.h"
+#include "platform/data/local/dataservice/db/objectstore/BlobByIdApi.h"
+#include "platform/data/local/dataservice/db/objectstore/BlobByKeyApi.h"
 #include "support/Polling.h"
 
 using namespace storage_test;
@@ -26,9 +29,9 @@ db::Bytes filled(std::size_t size, int seed) {
     return out;
 }
 
-// A collection that fails (here refused by a trigger of the file, as a full disk would refuse it) is not tried again
-// by every write after it: the next try waits for a pause that doubles with each failure in a row, and once the cause
-// is gone the rows go.
+// A collection that fails (here refused by a trigger of the file, as a damaged page would refuse it) is not tried
+// again by every write after it: the next try waits for a pause that doubles with each failure in a row, and once the
+// cause is gone the rows go. The catalog's collecting thread tries it, whether or not anything writes.
 TEST(RetiredRowsTest, AFailedCollectionIsTriedAgainOnlyAfterAPauseThatGrows) {
     TempFolder folder;
     const auto path = folder.file("catalog.db");
@@ -37,15 +40,18 @@ TEST(RetiredRowsTest, AFailedCollectionIsTriedAgainOnlyAfterAPauseThatGrows) {
     settings.now = [&] { return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(now)); };
     auto database = openFile(path, settings);
     addLayer(*database, "t", "volatile");
+    auto& retired = database->retired();
+    // The collecting thread looks at the clock again once asked.
     const auto later = [&](std::chrono::seconds by) {
         now += std::chrono::duration_cast<std::chrono::steady_clock::duration>(by).count();
+        retired.collectAside(false);
+        retired.settle();
     };
     // Only a collection deletes the note of a retired run.
     exec(*database,
          "CREATE TRIGGER \"TEST_REFUSES_COLLECTION\" BEFORE DELETE ON \"BLOB_PIECE_KEPT\" BEGIN SELECT "
          "RAISE(ABORT, 'refused'); END");
     VolatileBlobApi api(*database);
-    auto& retired = database->retired();
     api.put("t", "h", filled(2 * PieceBytes + 1, 1));
     // The replace retires the former run; the collection after it fails.
     api.put("t", "h", filled(2 * PieceBytes + 1, 2));
@@ -53,10 +59,11 @@ TEST(RetiredRowsTest, AFailedCollectionIsTriedAgainOnlyAfterAPauseThatGrows) {
     EXPECT_EQ(retired.failedCollections(), 1u);
     const auto smallWrites = [&](int n) {
         for (int i = 0; i < n; ++i) api.put("t", "small-" + std::to_string(i), filled(16, i));
+        retired.settle();
     };
     smallWrites(10);
     EXPECT_EQ(retired.collections(), 1u) << "the writes after a failed collection each tried it again";
-    // Past the first pause the next write tries once more; the pause after a second failure is twice as long.
+    // Past the first pause it is tried once more; the pause after a second failure is twice as long.
     later(RetiredRows::failurePause);
     smallWrites(3);
     EXPECT_EQ(retired.collections(), 2u);
@@ -64,13 +71,62 @@ TEST(RetiredRowsTest, AFailedCollectionIsTriedAgainOnlyAfterAPauseThatGrows) {
     later(RetiredRows::failurePause);
     smallWrites(3);
     EXPECT_EQ(retired.collections(), 2u);
-    later(RetiredRows::failurePause);
     exec(*database, "DROP TRIGGER \"TEST_REFUSES_COLLECTION\"");
-    smallWrites(1);
+    later(RetiredRows::failurePause);
     EXPECT_EQ(retired.collections(), 3u);
     EXPECT_EQ(retired.failedCollections(), 2u);
     EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_PIECE_KEPT"), 0);
     EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_PIECE"), 3);
+    database->close();
+}
+
+// A blob whose parts cannot be deleted (here refused by a trigger of the file, as a damaged page would refuse them)
+// is set aside and told once: the blobs retired after it still go, and it is tried again on its own after its pause.
+TEST(RetiredRowsTest, ABlobWhoseRowsCannotGoIsSetAsideAndTheOthersStillGo) {
+    TempFolder folder;
+    std::atomic<std::chrono::steady_clock::rep> now{0};
+    engine::DatabaseSettings settings;
+    settings.now = [&] { return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(now)); };
+    auto database = openFile(folder.file("catalog.db"), settings);
+    addLayer(*database, "o", "objectstore");
+    auto& retired = database->retired();
+    ds::objectstore::BlobByIdApi byId(*database);
+    ds::objectstore::BlobByKeyApi byKey(*database, byId, [] { return std::chrono::system_clock::now(); });
+    const auto put = [&](const std::string& key, int seed) {
+        byKey.put("o", key, filled(64, seed), "application/octet-stream", std::nullopt, std::nullopt);
+    };
+    put("stuck", 0);
+    const auto stuck = byKey.getMetadata("o", "stuck").blobId;
+    exec(*database,
+         "CREATE TRIGGER \"TEST_REFUSES_PARTS\" BEFORE DELETE ON \"DURABLE_VOLUME_PART\" WHEN OLD.\"ID\" = '" + stuck +
+             "' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    ::testing::internal::CaptureStderr();
+    put("stuck", 1);
+    for (int round = 0; round < 6; ++round) {
+        for (int i = 0; i < 10; ++i) put("k" + std::to_string(i), round);
+    }
+    // A layer's deletion, collected on the catalog's thread, passes it by too.
+    addLayer(*database, "gone", "objectstore");
+    for (int i = 0; i < 40; ++i) {
+        byKey.put("gone", "g" + std::to_string(i), filled(64, i), "application/octet-stream", std::nullopt,
+                  std::nullopt);
+    }
+    ds::config::ConfigApi(*database).deleteLayer("gone");
+    retired.settle();
+    const auto told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(strings(*database, "SELECT ID FROM DURABLE_VOLUME_PART_KEPT"), std::vector<std::string>{stuck});
+    EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART"), 12);
+    std::size_t notices = 0;
+    for (auto at = told.find(stuck); at != std::string::npos; at = told.find(stuck, at + 1)) ++notices;
+    EXPECT_EQ(notices, 1u) << told;
+    EXPECT_NE(told.find("PRAGMA integrity_check"), std::string::npos) << told;
+    // Once the cause is gone it goes after its pause, with no write.
+    exec(*database, "DROP TRIGGER \"TEST_REFUSES_PARTS\"");
+    now += std::chrono::duration_cast<std::chrono::steady_clock::duration>(RetiredRows::failurePause).count();
+    retired.collectAside(false);
+    retired.settle();
+    EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART_KEPT"), 0);
+    EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART"), 11);
     database->close();
 }
 
@@ -116,5 +172,63 @@ TEST(RetiredRowsTest, ACatalogThatGoesEndsTheCollectionOfAReadsEndAndTheNextStar
     EXPECT_EQ(VolatileBlobApi(*database).getOption("t", "h"), std::optional<db::Bytes>(second));
     database->close();
 }
+
+// A catalog in a file or in memory.
+struct CatalogKind {
+    const char* name;
+    std::shared_ptr<ds::CatalogDatabase> (*open)(const TempFolder& folder);
+};
+
+class LayerCollection : public ::testing::TestWithParam<CatalogKind> {};
+
+// The deletion of a layer of many objects answers once its own write committed: the collection of its parts runs on
+// the catalog's own thread until none is left, whether or not anything writes after it, and no later write on
+// another thread does any of it.
+TEST_P(LayerCollection, ALayersPartsGoOnTheCatalogsThreadAndNoLaterWritePaysForThem) {
+    TempFolder folder;
+    auto database = GetParam().open(folder);
+    addLayer(*database, "obj", "objectstore");
+    addLayer(*database, "t", "volatile");
+    constexpr int objects = 20'000;
+    {
+        ds::objectstore::BlobByIdApi byId(*database);
+        ds::objectstore::BlobByKeyApi byKey(*database, byId, [] { return std::chrono::system_clock::now(); });
+        const auto content = filled(1024, 7);
+        // One transaction: the writes of the loop join it.
+        database->write<void>([&](db::Connection&) {
+            for (int i = 0; i < objects; ++i) {
+                byKey.put("obj", "k/" + std::to_string(i), content, "application/octet-stream", std::nullopt,
+                          std::nullopt);
+            }
+        });
+    }
+    const auto parts = [&] { return count(*database, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART"); };
+    ASSERT_EQ(parts(), objects);
+    const auto before = RetiredRows::batchesOnThisThread();
+    ds::config::ConfigApi(*database).deleteLayer("obj");
+    EXPECT_EQ(RetiredRows::batchesOnThisThread(), before) << "the layer's deletion collected its parts itself";
+    VolatileBlobApi api(*database);
+    for (int i = 0; i < 19; ++i) api.put("t", "small-" + std::to_string(i), filled(16, i));
+    EXPECT_EQ(RetiredRows::batchesOnThisThread(), before) << "the writes after it collected the layer's parts";
+    // No write comes any more: the parts go all the same.
+    EXPECT_TRUE(::support::pollUntil([&] { return parts() == 0; }, ::support::BackgroundWorkLimit,
+                                     std::chrono::milliseconds(20)))
+        << parts() << " parts left";
+    EXPECT_TRUE(
+        ::support::pollUntil([&] { return count(*database, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART_KEPT") == 0; },
+                             ::support::BackgroundWorkLimit, std::chrono::milliseconds(20)));
+    EXPECT_EQ(RetiredRows::batchesOnThisThread(), before);
+    database->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogs, LayerCollection,
+    ::testing::Values(CatalogKind{"InAFile", [](const TempFolder& folder) { return openFile(folder.file("c.db")); }},
+                      CatalogKind{"InMemory",
+                                  [](const TempFolder&) {
+                                      static int made = 0;
+                                      return openMemory("layer-collection-" + std::to_string(++made));
+                                  }}),
+    [](const ::testing::TestParamInfo<CatalogKind>& kind) { return std::string(kind.param.name); });
 
 }  // namespace

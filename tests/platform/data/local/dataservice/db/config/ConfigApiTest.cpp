@@ -10,6 +10,7 @@
 #include "platform/data/local/LocalDbTestSupport.h"
 #include "platform/data/local/common/NoSuchElementException.h"
 #include "platform/data/local/common/db/Query.h"
+#include "platform/data/local/dataservice/db/blob/RetiredRows.h"
 #include "platform/data/local/dataservice/db/config/ConfigApi.h"
 #include "platform/data/local/dataservice/db/module/ConfigModule.h"
 
@@ -356,6 +357,8 @@ TEST_F(ConfigApiTest, DeleteLayerOfEveryType) {
     for (const auto& [type, rows] : types) {
         const std::string name(base::text::enumText(type));
         config.deleteLayer("gone-" + name);
+        // Retired parts go on the catalog's collecting thread.
+        database->retired().settle();
         EXPECT_EQ(rowsOf(*database, "gone-" + name), (std::map<std::string, std::int64_t>{})) << name;
         EXPECT_EQ(rowsOf(*database, "kept-" + name), rows) << name;
     }

@@ -4,6 +4,7 @@
 
 #include "platform/data/local/common/NoSuchElementException.h"
 #include "platform/data/local/common/server/ServerErrors.h"
+#include "platform/data/local/dataservice/db/blob/RetiredRows.h"
 #include "platform/data/local/dataservice/db/blob/StorageTestSupport.h"
 #include "platform/data/local/dataservice/db/module/BlobByIdModule.h"
 #include "platform/data/local/dataservice/db/objectstore/BlobByIdApi.h"
@@ -188,9 +189,11 @@ TEST_F(BlobByIdApiTest, LayerRemovalTakesOnlyItsParts) {
     database->run(api->putAction("p", "x", bytes("p")));
     EXPECT_THROW(exec(*database, "DELETE FROM CONFIG_LAYERS WHERE ID = 'o'"),
                  ostrel::platform::data::local::common::db::engine::DatabaseException);
-    // The layer's parts are retired in the write, and collected once it committed (no reader holds them).
+    // The layer's parts are retired in the write, and collected on the catalog's thread once it committed (no reader
+    // holds them).
     ds::module::BlobByIdModule module(*database);
     database->write(module.deleteDurableVolumePart("o"));
+    database->retired().settle();
     EXPECT_THROW(api->get("o", "x"), NotFound);
     EXPECT_EQ(contentOf(*api->get("p", "x")), "p");
 }

@@ -5,6 +5,7 @@
 
 #include "platform/data/local/common/NoSuchElementException.h"
 #include "platform/data/local/common/server/ServerErrors.h"
+#include "platform/data/local/dataservice/db/blob/RetiredRows.h"
 #include "platform/data/local/dataservice/db/blob/StorageTestSupport.h"
 #include "platform/data/local/dataservice/db/config/ConfigApi.h"
 #include "platform/data/local/dataservice/db/objectstore/BlobByKeyApi.h"
@@ -277,7 +278,8 @@ TEST_F(BlobByKeyApiTest, PageTokensAreBoundToTheirListing) {
 
 // An object beyond one piece reads back as it was when its read began, though it is replaced or removed or its layer
 // deleted meanwhile, in a catalog file and in memory; the replaced parts go once the reader is done (by the next
-// write at the latest). No write copies what the reader holds: its parts stay in place, a deleted layer's too.
+// collection the read's end asks for). No write copies what the reader holds: its parts stay in place, a deleted
+// layer's too.
 TEST_F(BlobByKeyApiTest, AnObjectReadsAsItWasWhenItsReadBegan) {
     const std::string first(3 * ds::blob::PieceBytes + 5, 'f');
     const std::vector<std::pair<std::string, std::shared_ptr<ds::CatalogDatabase>>> catalogs{
@@ -304,6 +306,7 @@ TEST_F(BlobByKeyApiTest, AnObjectReadsAsItWasWhenItsReadBegan) {
             read += contentOf(*source);
             EXPECT_TRUE(read == first) << read.size() << " bytes";
             source.reset();
+            catalog->retired().settle();
             ids.remove("o", "after");
             EXPECT_EQ(count(*catalog, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART"), write == "replaced" ? 1 : 0);
             EXPECT_EQ(count(*catalog, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART_RETIRED"), 0);
@@ -320,6 +323,7 @@ TEST_F(BlobByKeyApiTest, LayerDeletionRemovesObjectsAndParts) {
     put("a");
     put("a", "kept", "p");
     ds::config::ConfigApi(*database).deleteLayer("o");
+    database->retired().settle();
     EXPECT_EQ(parts("o"), 0);
     EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM METADATA_OBJECT WHERE LAYER = 'o'"), 0);
     EXPECT_EQ(contentOf(*api->get("p", "a")), "kept");
