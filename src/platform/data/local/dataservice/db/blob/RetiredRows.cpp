@@ -46,6 +46,12 @@ constexpr int batch = 1000;
 // Set while this thread collects: the collection's own writes do not collect.
 thread_local bool collecting = false;
 thread_local std::uint64_t batchesHere = 0;
+// Set on the catalog's collecting thread: its batches leave the writes of requests the most of the time.
+thread_local bool aside = false;
+// On the collecting thread, the pause after a batch, as a multiple of the batch's own time: the writes of requests
+// seldom wait for one.
+constexpr int asideYield = 4;
+constexpr std::chrono::milliseconds longestYield{50};
 
 class Collecting {
 public:
@@ -266,6 +272,7 @@ void RetiredRows::deleteRows(const Keys& keys, bool alone) {
     std::size_t part = 0;
     bool single = alone;
     bool failedJustNow = false;
+    std::chrono::milliseconds lastBatch{0};
     const auto& settings = database_.profileConfig().settings();
     for (bool first = true; run < runs.size() || part < parts.size(); first = false) {
         if (stopping_) {
@@ -273,10 +280,14 @@ void RetiredRows::deleteRows(const Keys& keys, bool alone) {
             return;
         }
         // In memory a reader of the tables waits for each batch to commit and looks again after a pause: the next
-        // batch waits longer than that, so that the reader gets in between.
-        if (!first && database_.db().settings().memory) settings.pause(2 * settings.retryPause);
+        // batch waits longer than that, so that the reader gets in between. The collecting thread also leaves the
+        // write lock to the requests' writes for several times as long as its last batch took.
+        auto pause = database_.db().settings().memory ? 2 * settings.retryPause : std::chrono::milliseconds(0);
+        if (aside) pause = std::max(pause, std::min(longestYield, asideYield * lastBatch));
+        if (!first && pause.count() > 0) settings.pause(pause);
         ++batchesHere;
         const auto from = std::make_pair(run, part);
+        const auto began = std::chrono::steady_clock::now();
         try {
             std::tie(run, part) = database_.write<std::pair<std::size_t, std::size_t>>(
                 common::db::transactionally<std::pair<std::size_t, std::size_t>>([&](Connection& connection) {
@@ -333,6 +344,7 @@ void RetiredRows::deleteRows(const Keys& keys, bool alone) {
                 }));
             failedJustNow = false;
             forgetSetAside(keys, from, {run, part});
+            lastBatch = std::chrono::ceil<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
         } catch (...) {
             if (!single) {
                 single = true;
@@ -525,6 +537,7 @@ void RetiredRows::collectAside(bool retired) noexcept {
 }
 
 void RetiredRows::runAside() noexcept {
+    aside = true;
     bool entered = true;
     for (;;) {
         collectPending();
