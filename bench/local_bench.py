@@ -363,6 +363,14 @@ def rate(records, window):
     return sum(1 for record in records if window[0] <= record[1] <= window[1]) / (window[1] - window[0])
 
 
+def overlap_rate(records, window):
+    """Requests a second within the window, each record counted for the share of its time that falls within it: for
+    requests that outlast the window."""
+    share = sum(max(0.0, min(end, window[1]) - max(start, window[0])) / (end - start)
+                for start, end, _, _ in records if end > start)
+    return share / (window[1] - window[0])
+
+
 def percentile(values, share):
     """The value of the sorted `values` at `share` (0.5: the median), by nearest rank."""
     ordered = sorted(values)

@@ -12,25 +12,33 @@
 # a 1 KiB object of another layer and one of an 8 MiB volatile blob beside, in turn, a DELETE by key of a 1000 MiB
 # object of 32 MiB parts, a layer deletion of 1 GiB and a DELETE of a 1000 MiB volatile blob, with each reader's p99
 # and slowest GET overlapping it and the deletion's time; and a loop of PUTs of a 256 MiB volatile blob for 10 s beside
-# a loop of GETs of an 8 MiB one, with the PUTs' count and median time and the GETs' p99. Figures are the medians of
-# the rounds; rows (each against b42eee30's) go to QEV_BENCH_ROWS. Reported, never asserted.
+# a loop of GETs of an 8 MiB one, with the PUTs' count and median time and the GETs' p99. On a catalog file and in
+# memory: PUTs of 8 bytes to a volatile layer one after another, each timed, 20 before and 40 right after the deletion
+# of an object layer of 20,000 objects of 1 KiB through the configuration API (whose retired rows are collected after
+# it), with the median of those before, the median and the slowest of those after and the time of the deletion's job;
+# on a catalog file also the deleted layer's rows of DURABLE_VOLUME_PART left 30 s after the last PUT, with no write
+# since (read-only with python's sqlite3; "-" when the file cannot be read beside the server). Figures are the medians
+# of the rounds; rows (each against b42eee30's) go to QEV_BENCH_ROWS. Reported, never asserted.
 # Usage: bench/local_deletes.sh [path/to/qev] [path/to/anchor/qev]   (default: build/src/qev; the anchor: b42eee30's,
 # which bench/anchor_qev.sh builds in the build folder of the qev given, or the one QEV_BENCH_ANCHOR_QEV names)
 # Settings: DELETES_ROUNDS (default 3), DELETES_CASES (the measurements to make, default all: blob object
-# overwriteObject overwriteBlob overwriteSmall layer memoryKey memoryLayer memoryBlob memoryPuts), DELETES_QUIET
-# (seconds write_bytes stays the same to count as settled, default 1), DELETES_SETTLE_LIMIT (seconds of that wait at
-# most, default 60),
+# overwriteObject overwriteBlob overwriteSmall layer memoryKey memoryLayer memoryBlob memoryPuts layerPuts
+# memoryLayerPuts), DELETES_QUIET (seconds write_bytes stays the same to count as settled, default 1),
+# DELETES_SETTLE_LIMIT (seconds of that wait at most, default 60),
 # DELETES_BLOB_MIB (the deleted volatile blobs and the object in memory, default 1000), DELETES_OBJECT_MIB (the deleted
 # object on a catalog file, default 1024), DELETES_PART_MIB (default 32), DELETES_OVERWRITE_MIB (default 64),
 # DELETES_OVERWRITES (default 16), DELETES_LAYER_OBJECTS (objects of 4 MiB of the deleted layer on a catalog file,
 # default 512; in memory half as many), DELETES_READERS (default 8), DELETES_PUT_SECONDS (default 10),
-# DELETES_SMALL_OVERWRITES (default 4000).
+# DELETES_SMALL_OVERWRITES (default 4000), DELETES_PUTS_LAYER_OBJECTS (objects of 1 KiB of the layer deleted before
+# the small PUTs, default 20000), DELETES_PUTS_UPLOADERS (connections at once that upload them, default 8),
+# DELETES_LEFT_SECONDS (the wait before the deleted layer's rows left are counted, default 30; 0: not counted).
 set -euo pipefail
 source "$(dirname "$0")/local_bench.sh"
 bench_anchor local_deletes b42eee30 "${1:-build/src/qev}" "${2:-}"
 bench_setup local_deletes "${1:-}"
 rounds=${DELETES_ROUNDS:-3}
-known="blob object overwriteObject overwriteBlob overwriteSmall layer memoryKey memoryLayer memoryBlob memoryPuts"
+known="blob object overwriteObject overwriteBlob overwriteSmall layer memoryKey memoryLayer memoryBlob memoryPuts
+    layerPuts memoryLayerPuts"
 cases=${DELETES_CASES:-$known}
 for one in $cases; do
     if [[ " $known " != *" $one "* ]]; then
@@ -41,20 +49,23 @@ done
 layerObjects=${DELETES_LAYER_OBJECTS:-512}
 settings=$(printf '{"quiet": %s, "settleLimit": %s, "blobMib": %s, "objectMib": %s, "partMib": %s,
     "overwriteMib": %s, "overwrites": %s, "layerObjects": %s, "memoryLayerObjects": %s, "readers": %s,
-    "putSeconds": %s, "smallOverwrites": %s}' "${DELETES_QUIET:-1}" "${DELETES_SETTLE_LIMIT:-60}" \
+    "putSeconds": %s, "smallOverwrites": %s, "putsLayerObjects": %s, "putsUploaders": %s, "leftSeconds": %s}' \
+    "${DELETES_QUIET:-1}" "${DELETES_SETTLE_LIMIT:-60}" \
     "${DELETES_BLOB_MIB:-1000}" \
     "${DELETES_OBJECT_MIB:-1024}" "${DELETES_PART_MIB:-32}" "${DELETES_OVERWRITE_MIB:-64}" \
     "${DELETES_OVERWRITES:-16}" "$layerObjects" "$((layerObjects / 2))" "${DELETES_READERS:-8}" \
-    "${DELETES_PUT_SECONDS:-10}" "${DELETES_SMALL_OVERWRITES:-4000}")
+    "${DELETES_PUT_SECONDS:-10}" "${DELETES_SMALL_OVERWRITES:-4000}" "${DELETES_PUTS_LAYER_OBJECTS:-20000}" \
+    "${DELETES_PUTS_UPLOADERS:-8}" "${DELETES_LEFT_SECONDS:-30}")
 config=$(memory_config)
 
-# One measurement of a case on the server at URL (PID its process): its figures, a line of JSON, appended to the file
-# named, and a line of text printed.
+# One measurement of a case on the server at URL (PID its process, FOLDER its local folder): its figures, a line of
+# JSON, appended to the file named, and a line of text printed.
 cat >"$work/measure.py" <<'PY'
-import collections, json, os, sys, time
+import collections, json, os, sqlite3, sys, threading, time
 from local_bench import MiB, KeptConnection, Load, json_request, make_catalog, median, percentile, wait_job
 case, pid, url, out, name, round = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4], sys.argv[5], sys.argv[6]
 s = json.loads(sys.argv[7])
+folder = sys.argv[8]
 volatile = "/volatile-blob/v1/catalogs/bench/layers/vol/data/"
 block = os.urandom(MiB)
 small = [block[:1024]]
@@ -151,6 +162,49 @@ def beside(readers, deletion):
     readers.stop()
     records, _ = readers.wait()
     return start, end, records
+
+
+def upload_small(layer, count):
+    """PUTs `count` objects of 1 KiB at the keys o0, o1, ... of the layer from putsUploaders connections at once."""
+    failed = []
+
+    def upload(first):
+        own = KeptConnection(url)
+        for i in range(first, count, s["putsUploaders"]):
+            status, _ = own.request("PUT", f"{keys(layer)}o{i}", small)
+            if status != 200:
+                failed.append((i, status))
+                break
+        own.close()
+
+    threads = [threading.Thread(target=upload, args=(first,)) for first in range(s["putsUploaders"])]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    if failed:
+        fail(f"the PUT of the object o{failed[0][0]} answered {failed[0][1]}")
+
+
+def timed_puts(prefix, count):
+    """The seconds of each of `count` PUTs of 8 bytes at new keys of the volatile layer, one after another."""
+    times = []
+    for i in range(count):
+        start = time.monotonic()
+        send("PUT", f"{volatile}{prefix}{i}", [b"8 bytes."])
+        times.append(time.monotonic() - start)
+    return times
+
+
+def rows_left(layer):
+    """The layer's rows of DURABLE_VOLUME_PART in the catalog file, or None when it cannot be read beside the
+    server."""
+    try:
+        with sqlite3.connect(f"file:{folder}/bench.db?mode=ro", uri=True, timeout=10) as catalog:
+            counted = catalog.execute('SELECT COUNT(*) FROM "DURABLE_VOLUME_PART" WHERE "LAYER" = ?', (layer,))
+            return counted.fetchone()[0]
+    except sqlite3.Error:
+        return None
 
 
 def overlapping(records, start, end):
@@ -255,6 +309,24 @@ elif case == "memoryPuts":
     figures = {"puts": len(done), "putSeconds": median(done), "p99": percentile(times, 0.99), "gets": len(times)}
     text = (f"{len(done)} PUTs of 256 MiB in {s['putSeconds']} s, median {figures['putSeconds'] * 1000:.0f} ms; "
             f"{len(times)} GETs of 8 MiB, p99 {figures['p99'] * 1000:.1f} ms")
+elif case in ("layerPuts", "memoryLayerPuts"):
+    if case == "memoryLayerPuts":
+        make_catalog(url, "bench", [("vol", "volatile", "volatile"), ("obj", "objectstore", "durable")])
+    upload_small("obj", s["putsLayerObjects"])
+    before = timed_puts("b", 20)
+    start = time.monotonic()
+    delete_layer("obj")
+    seconds = time.monotonic() - start
+    after = timed_puts("a", 40)
+    figures = {"seconds": seconds, "before": median(before), "after": median(after), "slowest": max(after)}
+    text = (f"layer of {s['putsLayerObjects']} objects of 1 KiB deleted in {seconds * 1000:.0f} ms; PUTs of 8 bytes "
+            f"before it: median {figures['before'] * 1000:.2f} ms; after it: median {figures['after'] * 1000:.2f} ms, "
+            f"slowest {figures['slowest'] * 1000:.2f} ms")
+    if case == "layerPuts" and s["leftSeconds"] > 0:
+        connection.close()
+        time.sleep(s["leftSeconds"])
+        figures["left"] = rows_left("obj")
+        text += f"; its rows left {s['leftSeconds']} s later: {'-' if figures['left'] is None else figures['left']}"
 else:
     fail("no such case")
 print(f"   {case}, {name}, round {round}: {text}", flush=True)
@@ -276,7 +348,7 @@ measure() {  # case name binary round
     fi
     launch_server "$binary" "$folder" "$name" "$memory"
     if ! PYTHONPATH=$bench_python python3 "$work/measure.py" "$1" "$launched" "$launched_url" "$work/figures.jsonl" \
-        "$name" "$4" "$settings"; then
+        "$name" "$4" "$settings" "$folder"; then
         echo "   the $name's server's errors (last lines):"
         tail -n 5 "$work/$name.err" | sed 's/^/     /'
         exit 1
@@ -362,6 +434,16 @@ puts, gets = f"PUTs of a 256 MiB volatile blob for {s['putSeconds']} s", "GETs o
 row("memoryPuts", f"memory mode {puts} beside {gets} count", lambda f: f["puts"], lambda v: f"{v:.0f} PUTs")
 row("memoryPuts", f"memory mode {puts} beside {gets} median PUT", lambda f: f["putSeconds"], ms)
 row("memoryPuts", f"memory mode {gets} beside {puts} p99", lambda f: f["p99"], ms)
+small = "PUTs of 8 bytes to a volatile layer one after another"
+deleted = f"a layer delete of {s['putsLayerObjects']} objects of 1 KiB"
+for case, mode in (("layerPuts", ""), ("memoryLayerPuts", "memory mode ")):
+    for when, figure, field in (("after", "median", "after"), ("after", "slowest", "slowest"),
+                                ("before", "median", "before")):
+        row(case, f"{mode}{small} {when} {deleted} {figure}", lambda f: f[field], lambda v: f"{v * 1000:.2f} ms")
+    row(case, f"{mode}{deleted} job time", lambda f: f["seconds"], ms)
+if all(f.get("left") is not None for name in ("project", "anchor") for f in measured["layerPuts", name]):
+    row("layerPuts", f"rows of a deleted layer of {s['putsLayerObjects']} objects of 1 KiB left {s['leftSeconds']} s "
+        "after the last write", lambda f: f["left"], lambda v: f"{v:.0f} rows")
 write_rows(rows)
 PY
 echo "local_deletes: $(uptime)"

@@ -2,17 +2,20 @@
 # The tree's `qev local server` against f4e2a3fa's (each piece of a blob read in a short read of its own, nothing
 # kept for a reader), both in the same run, each on a catalog folder of its own, in rounds that alternate which of
 # the two goes first. Keep-alive connections at once, from a client of several processes (KeptConnection and Load in
-# local_bench.py), for a short measure each: GETs of a pieced volatile blob of 2 MiB + 1 B and of one of 8 MiB, 1, 8,
-# 32 and 128 at once; GETs of a 1 KiB object by key, 1, 16 and 64 at once; GETs of a 1 KiB volatile blob, 64 at once,
-# also with their p99 and p999 pooled over the rounds; PUTs of 1 MiB volatile blobs (a handle a connection), 8 and 32
-# at once: requests a second, the median of the rounds. Then one reader's GETs of the 8 MiB
-# blob, their p50 and p99 pooled over the rounds: with no writer, beside a writer in another process (a second server
-# of the same binary on the same folder, PUTting blobs of 256 MiB in a loop), and beside a DELETE of a 1000 MiB
+# local_bench.py), for a short measure each: GETs of a pieced volatile blob of 2 MiB + 1 B, of one of 8 MiB and of one
+# of 64 MiB, 1, 8, 32 and 128 at once (those of 64 MiB, which outlast the measure, each counted for the share of it that
+# falls within the measure); GETs of a 1 KiB object by key, 1, 16 and 64 at once; GETs of a 1 KiB volatile blob, 64 at
+# once, also with their p99 and p999 pooled over the rounds; PUTs of 1 MiB volatile blobs (a handle a connection), 8
+# and 32 at once: requests a second, the median of the rounds. Then one reader's GETs of the 8 MiB blob, their p50 and
+# p99 pooled over the rounds: with no writer, beside a writer in another process (a second server of the same binary
+# on the same folder, PUTting blobs of 256 MiB in a loop), and beside a DELETE of a 1000 MiB
 # volatile blob through the same server (the GETs that overlapped it). Rows go to QEV_BENCH_ROWS: each figure against
-# f4e2a3fa's, and each latency beside a writer against the same binary's with no writer. Reported, never asserted.
-# Usage: bench/local_server_anchor.sh [path/to/qev] [path/to/anchor/qev]   (default: build/src/qev; the anchor:
-# f4e2a3fa's, which bench/anchor_qev.sh builds in the build folder of the qev given, or the one QEV_BENCH_ANCHOR_QEV
-# names)
+# f4e2a3fa's, and each latency beside a writer against the same binary's with no writer. Given the previous build's
+# binary too, the pieced GETs' rates are measured on a third server of it in the same rounds, each also against it.
+# Reported, never asserted.
+# Usage: bench/local_server_anchor.sh [path/to/qev] [path/to/anchor/qev] [path/to/previous/qev]   (default:
+# build/src/qev; the anchor: f4e2a3fa's, which bench/anchor_qev.sh builds in the build folder of the qev given, or the
+# one QEV_BENCH_ANCHOR_QEV names; the previous build's: the one QEV_BENCH_PREVIOUS_QEV names, else none)
 # Settings: ANCHOR_ROUNDS (default 3), ANCHOR_SECONDS (each measure of a rate, default 1), ANCHOR_LATENCY_SECONDS
 # (each measure of the reader with no writer and beside the writer, default 2), ANCHOR_CLIENTS (client processes at
 # most, default 32: a few connections each, so that they seldom wait for the interpreter's lock).
@@ -24,6 +27,15 @@ rounds=${ANCHOR_ROUNDS:-3}
 seconds=${ANCHOR_SECONDS:-1}
 latencySeconds=${ANCHOR_LATENCY_SECONDS:-2}
 clients=${ANCHOR_CLIENTS:-32}
+previous=${3:-${QEV_BENCH_PREVIOUS_QEV:-}}
+if [[ -n "$previous" ]]; then
+    if [[ ! -x "$previous" ]]; then
+        echo "local_server_anchor: no executable at $previous" >&2
+        exit 1
+    fi
+    previousName=$previous
+    previous=$(cd "$(dirname "$previous")" && pwd)/$(basename "$previous")
+fi
 
 # Each binary makes its own catalog file: the two may not share a schema.
 mkdir -p "$work/project" "$work/anchor"
@@ -40,19 +52,35 @@ launch_server "$qev" "$work/project" project
 projectUrl=$launched_url
 launch_server "$anchor" "$work/anchor" anchor
 anchorUrl=$launched_url
+previousUrl=""
+if [[ -n "$previous" ]]; then
+    mkdir -p "$work/previous"
+    (
+        qev=$previous
+        export OSTREL_LOCAL_FOLDER=$work/previous
+        bench_catalog vol obj
+    )
+    launch_server "$previous" "$work/previous" previous
+    previousUrl=$launched_url
+fi
 
 echo "local_server_anchor: $(uptime)"
-echo "   $rounds rounds of $seconds s a rate, the project and $anchorName in turns"
-PYTHONPATH=$bench_python python3 - "$projectUrl" "$anchorUrl" "$anchorName" "$rounds" "$seconds" "$clients" <<'PY'
+echo "   $rounds rounds of $seconds s a rate, the project and $anchorName in turns" \
+    "${previous:+(and $previousName for the pieced GETs)}"
+PYTHONPATH=$bench_python python3 - "$projectUrl" "$anchorUrl" "$anchorName" "$rounds" "$seconds" "$clients" \
+    "$previousUrl" "${previousName:-}" <<'PY'
 import os, sys
-from local_bench import MiB, KeptConnection, Load, median, percentile, rate, ratio, write_rows
+from local_bench import MiB, KeptConnection, Load, median, overlap_rate, percentile, rate, ratio, write_rows
 servers = dict(zip(("project", "anchor"), sys.argv[1:3]))
 anchorName, rounds, seconds, clients = sys.argv[3], int(sys.argv[4]), float(sys.argv[5]), int(sys.argv[6])
+previousName = sys.argv[8]
+if sys.argv[7]:
+    servers["previous"] = sys.argv[7]
 volatile = "/volatile-blob/v1/catalogs/bench/layers/vol/data"
 objects = "/blobstore/v2/catalogs/bench/layers/obj/keys"
 block = os.urandom(MiB)
-stored = {f"{volatile}/p2": [block, block, block[:1]], f"{volatile}/p8": [block] * 8, f"{objects}/k1": [block[:1024]],
-          f"{volatile}/k1": [block[:1024]]}
+stored = {f"{volatile}/p2": [block, block, block[:1]], f"{volatile}/p8": [block] * 8, f"{volatile}/p64": [block] * 64,
+          f"{objects}/k1": [block[:1024]], f"{volatile}/k1": [block[:1024]]}
 for url in servers.values():
     connection = KeptConnection(url)
     for path, body in stored.items():
@@ -66,9 +94,12 @@ def getter(path):
     return lambda connection, i: connection.request("GET", path), size
 
 cells = []
-for path, text in ((f"{volatile}/p2", "2 MiB + 1 B"), (f"{volatile}/p8", "8 MiB")):
+# The cells measured on the previous build's server too.
+pieced = set()
+for path, text in ((f"{volatile}/p2", "2 MiB + 1 B"), (f"{volatile}/p8", "8 MiB"), (f"{volatile}/p64", "64 MiB")):
     for n in (1, 8, 32, 128):
         cells.append((f"pieced volatile GET {text} x {n}", n, *getter(path)))
+        pieced.add(cells[-1][0])
 for n in (1, 16, 64):
     cells.append((f"GET of a 1 KiB object by key x {n}", n, *getter(f"{objects}/k1")))
 # The cells whose request times' tail is reported too.
@@ -80,16 +111,17 @@ for n in (8, 32):
 
 rows = []
 for what, concurrency, send, size in cells:
-    rates = {name: [] for name in servers}
-    times = {name: [] for name in servers}
+    names = [name for name in servers if name != "previous" or what in pieced]
+    rates = {name: [] for name in names}
+    times = {name: [] for name in names}
     for round in range(rounds):
-        for name in list(servers)[::1 if round % 2 == 0 else -1]:
+        for name in names[::1 if round % 2 == 0 else -1]:
             records, window = Load(servers[name], send, concurrency, seconds, clients).wait()
             wrong = [record for record in records if record[2] != 200 or record[3] != size]
             if wrong:
                 raise SystemExit(f"local_server_anchor: {what} on the {name}'s server: {len(wrong)} of "
                                  f"{len(records)} answers not 200 of {size} bytes, as {wrong[0]}")
-            rates[name].append(rate(records, window))
+            rates[name].append((overlap_rate if size >= 64 * MiB else rate)(records, window))
             times[name] += [end - start for start, end, _, _ in records if window[0] <= start < window[1]]
     project, anchor = median(rates["project"]), median(rates["anchor"])
     unit = "PUT/s" if size == 0 else "GET/s"
@@ -98,8 +130,14 @@ for what, concurrency, send, size in cells:
           + (f", {project * size / MiB:.0f} MiB/s against {anchor * size / MiB:.0f}" if size >= MiB else ""))
     rows.append((f"local server {what} keep-alive {unit} (anchor {anchorName})", f"{project:.1f} {unit}",
                  f"{anchor:.1f} {unit}", ratio(project, anchor)))
+    if "previous" in names:
+        previous = median(rates["previous"])
+        print(f"   {what}: {previousName} {previous:.1f} {unit} "
+              f"({' '.join(f'{r:.0f}' for r in rates['previous'])})")
+        rows.append((f"local server {what} keep-alive {unit} (anchor {previousName})", f"{project:.1f} {unit}",
+                     f"{previous:.1f} {unit}", ratio(project, previous)))
     for share, tail in ((0.99, "p99"), (0.999, "p999")) if what in tails else ():
-        project, anchor = (percentile(times[name], share) for name in servers)
+        project, anchor = (percentile(times[name], share) for name in ("project", "anchor"))
         print(f"   {what}: {tail} {project * 1000:.2f} ms, {anchorName} {anchor * 1000:.2f} ms")
         rows.append((f"local server {what} keep-alive {tail} (anchor {anchorName})", f"{project * 1000:.2f} ms",
                      f"{anchor * 1000:.2f} ms", ratio(project, anchor)))
@@ -197,8 +235,10 @@ rows.append((f"local server DELETE of 1000 MiB beside a reader (anchor {anchorNa
              ratio(project, anchor)))
 write_rows(rows)
 PY
-if [[ -s "$work/project.err" || -s "$work/anchor.err" ]]; then
+errors=("$work/project.err" "$work/anchor.err")
+[[ -n "$previous" ]] && errors+=("$work/previous.err")
+if [[ -n "$(cat "${errors[@]}")" ]]; then
     echo "   the servers' errors (last lines):"
-    tail -n 5 "$work/project.err" "$work/anchor.err" | sed 's/^/     /'
+    tail -n 5 "${errors[@]}" | sed 's/^/     /'
 fi
 echo "local_server_anchor: $(uptime)"
