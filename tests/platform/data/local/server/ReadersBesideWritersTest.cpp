@@ -22,6 +22,7 @@
 #include "platform/data/local/dataservice/server/blob/BlobApiServlet.h"
 #include "platform/data/local/dataservice/server/blob/v2/ByKeyApiServlet.h"
 #include "platform/data/local/dataservice/server/volatileblob/VolatileBlobApiServlet.h"
+#include "platform/data/local/server/BuiltStore.h"
 #include "platform/data/local/server/HeldWrite.h"
 #include "platform/data/local/server/LargeBlobKinds.h"
 #include "support/Polling.h"
@@ -51,16 +52,8 @@ public:
                   if (!inMemory) servertest::writeCatalogFile(config.localDirectory, "cat", layers());
                   file_ = config.localDirectory / "cat.db";
               },
-              [this](const dataservice::server::LocalDataServiceConfig& config) {
-                  auto store = dataservice::server::Bootstrap::catalogStoreOf(config);
-                  built_.set_value(store);
-                  return store;
-              }) {
-        auto built = built_.get_future();
-        if (built.wait_for(::support::BackgroundWorkLimit) != std::future_status::ready) {
-            throw std::runtime_error("the catalog store was not built");
-        }
-        const auto store = built.get();
+              built_.builder()) {
+        const auto store = built_.get();
         if (!inMemory) {
             catalog_ = store->apply("cat");
             return;
@@ -81,7 +74,7 @@ private:
         return all;
     }
 
-    std::promise<std::shared_ptr<dataservice::db::CatalogMount>> built_;
+    servertest::BuiltStore built_;
     std::filesystem::path file_;
     servertest::LocalService service_;
     std::shared_ptr<CatalogDatabase> catalog_;

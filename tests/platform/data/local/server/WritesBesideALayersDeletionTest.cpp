@@ -14,12 +14,12 @@
 
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
 #include "platform/data/local/dataservice/db/config/ConfigApi.h"
-#include "platform/data/local/dataservice/server/Bootstrap.h"
 #include "platform/data/local/dataservice/server/blob/BlobApiServlet.h"
 #include "platform/data/local/dataservice/server/blob/v2/ByKeyApiServlet.h"
 #include "platform/data/local/dataservice/server/ingest/IngestApiServlet.h"
 #include "platform/data/local/dataservice/server/publish/PublishApiServlet.h"
 #include "platform/data/local/dataservice/server/volatileblob/VolatileBlobApiServlet.h"
+#include "platform/data/local/server/BuiltStore.h"
 #include "platform/data/local/server/HeldWrite.h"
 #include "platform/data/local/server/ServerTestSupport.h"
 #include "support/Polling.h"
@@ -52,23 +52,14 @@ public:
                       {servertest::octetLayer("obj", Type::Objectstore), servertest::octetLayer("ver", Type::Versioned),
                        servertest::octetLayer("vol", Type::Volatile), servertest::octetLayer("str", Type::Stream)});
               },
-              [this](const dataservice::server::LocalDataServiceConfig& config) {
-                  auto store = dataservice::server::Bootstrap::catalogStoreOf(config);
-                  built_.set_value(store);
-                  return store;
-              }) {
-        auto built = built_.get_future();
-        if (built.wait_for(::support::BackgroundWorkLimit) != std::future_status::ready) {
-            throw std::runtime_error("the catalog store was not built");
-        }
-        catalog_ = built.get()->apply("cat");
-    }
+              built_.builder()),
+          catalog_(built_.get()->apply("cat")) {}
 
     httplib::Client client() { return service_.client(); }
     CatalogDatabase& catalog() { return *catalog_; }
 
 private:
-    std::promise<std::shared_ptr<dataservice::db::CatalogMount>> built_;
+    servertest::BuiltStore built_;
     servertest::LocalService service_;
     std::shared_ptr<CatalogDatabase> catalog_;
 };
@@ -104,6 +95,17 @@ std::string blobUpload(httplib::Client& client) {
     return BLOBS + "m/multiparts/" + status.substr(status.rfind('/') + 1);
 }
 
+// An upload started by `start`, with its part 1 sent; the path of its completion.
+std::function<std::string(httplib::Client&)> withPart(std::string (*start)(httplib::Client&)) {
+    return [start](httplib::Client& client) {
+        const auto path = start(client);
+        if (client.Post(path + "/parts?partNumber=1", "part", "application/octet-stream")->status != 200) {
+            throw std::runtime_error("the part was refused");
+        }
+        return path;
+    };
+}
+
 httplib::Result postJson(httplib::Client& client, const std::string& path, const std::string& body) {
     return client.Post(path, body, "application/json");
 }
@@ -119,28 +121,14 @@ const std::vector<RacingWrite>& racingWrites() {
          [](httplib::Client& client, const std::string& path) {
              return client.Post(path + "/parts?partNumber=1", "part", "application/octet-stream");
          }},
-        {"the completion of an object's multipart upload", "obj",
-         [](httplib::Client& client) {
-             const auto path = objectUpload(client);
-             if (client.Post(path + "/parts?partNumber=1", "part", "application/octet-stream")->status != 200) {
-                 throw std::runtime_error("the part was refused");
-             }
-             return path;
-         },
+        {"the completion of an object's multipart upload", "obj", withPart(objectUpload),
          [](httplib::Client& client, const std::string& path) { return client.Put(path, "{}", "application/json"); }},
         {"a PUT of a durable blob beyond one piece", "ver", none,
          [](httplib::Client& client, const std::string&) {
              return client.Put(BLOBS + "h", std::string(dataservice::db::blob::PieceBytes + 5, 'b'),
                                "application/octet-stream");
          }},
-        {"the completion of a durable blob's multipart upload", "ver",
-         [](httplib::Client& client) {
-             const auto path = blobUpload(client);
-             if (client.Post(path + "/parts?partNumber=1", "part", "application/octet-stream")->status != 200) {
-                 throw std::runtime_error("the part was refused");
-             }
-             return path;
-         },
+        {"the completion of a durable blob's multipart upload", "ver", withPart(blobUpload),
          [](httplib::Client& client, const std::string& path) { return client.Put(path, "{}", "application/json"); }},
         {"a PUT of a volatile blob", "vol", none,
          [](httplib::Client& client, const std::string&) {
