@@ -33,8 +33,10 @@
 #include <thread>
 #include <vector>
 
+#include "base/fs/RangeLockFile.h"
 #include "platform/data/local/common/db/Database.h"
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
+#include "platform/data/local/dataservice/db/blob/ReaderLocks.h"
 #include "platform/data/local/dataservice/server/LocalDataService.h"
 #include "platform/data/local/dataservice/tools/copy/Filter.h"
 #include "platform/data/local/server/ServerTestSupport.h"
@@ -43,6 +45,7 @@
 #include "support/FakeAccountService.h"
 #include "support/QevRunner.h"
 #include "support/NoDescriptorLeft.h"
+#include "support/OtherUser.h"
 #include "support/RawHttp.h"
 #include "support/TempDir.h"
 
@@ -212,6 +215,55 @@ TEST_F(LocalServerCommand, ACatalogFileThatCannotBeOpenedSaysWhy) {
     EXPECT_NE(shown.exitCode, 0);
     EXPECT_THAT(shown.err, HasSubstr("Catalog broken cannot be opened: ")) << shown.err;
 }
+
+#ifdef __linux__
+// The owner's server holds the folder's readers' lock file, made while the catalog file had mode 0600, when the catalog
+// is widened to 0666. Another user's run cannot give the lock file the new mode: it says so on standard error, with the
+// chmod that mends it, though QEV_VERBOSE is not set; with it set, the log's line says it, and not a second time. Run
+// as root, the other user is "nobody" (a child started by a thread of that user); else the test is skipped.
+TEST_F(LocalServerCommand, AnotherUsersRunTellsOfALockFileNarrowerThanTheWidenedCatalog) {
+    if (const auto why = qev::test::whyNoOtherUser(); !why.empty()) GTEST_SKIP() << why;
+    const auto catalog = catalogs() / "shared.db";
+    const auto lockFile = catalogs() / ostrel::platform::data::local::dataservice::db::blob::ReaderLocks::LockFile;
+    ostrel::platform::data::local::servertest::writeCatalogFile(catalogs(), "shared", {});
+    fs::permissions(catalogs(), fs::perms::all);
+    fs::permissions(catalog, fs::perms::owner_read | fs::perms::owner_write);
+    const auto owners = base::fs::RangeLockFile::open(lockFile, catalog);
+    ASSERT_NE(owners, nullptr);
+    fs::permissions(catalog, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                 fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+    const auto home = home_.path() / "other";
+    fs::create_directories(home);
+    ASSERT_EQ(::chown(home.c_str(), qev::test::OtherUserId, qev::test::OtherUserId), 0);
+
+    const std::string told = "The readers' lock file " + lockFile.string() + " has mode 0600, narrower than the " +
+                             "catalog file " + catalog.string() + " (0666), and this process may not change it: ";
+    const std::string mend = "Its owner can give it the catalog's mode: chmod 0666 " + lockFile.string();
+    for (const auto& verbose : {std::optional<std::string>(), std::optional<std::string>("startup")}) {
+        SCOPED_TRACE(verbose.value_or("no QEV_VERBOSE"));
+        QevRunner runner = QevRunner::fromEnvironment("QEV_BINARY");
+        runner.isolatedIn(home.string())
+            .env("OSTREL_LOCAL_FOLDER", catalogs().string())
+            .env("QEV_VERBOSE", verbose)
+            .bound(std::chrono::seconds(60));
+        RunResult listed;
+        ASSERT_TRUE(qev::test::asOtherUser([&] { listed = runner.run({"local", "catalog", "list"}); }));
+        EXPECT_EQ(listed.exitCode, 0) << listed.err;
+        EXPECT_THAT(listed.out, HasSubstr("shared"));
+        std::vector<std::string> tellings;
+        for (const auto& line : linesOf(listed.err)) {
+            if (line.find(told) != std::string::npos) tellings.push_back(line);
+        }
+        ASSERT_EQ(tellings.size(), 1u) << listed.err;
+        EXPECT_TRUE(tellings[0].ends_with(mend)) << tellings[0];
+        if (verbose) {
+            EXPECT_THAT(tellings[0], HasSubstr("[WARN] ")) << "the log's line";
+        } else {
+            EXPECT_TRUE(tellings[0].starts_with(told)) << "a line of its own: " << tellings[0];
+        }
+    }
+}
+#endif
 
 TEST_F(LocalServerCommand, OnlineModeNeedsCredentialsOfflineModeDoesNot) {
     QevRunner runner = QevRunner::fromEnvironment("QEV_BINARY");

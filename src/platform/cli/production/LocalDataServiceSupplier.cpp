@@ -9,6 +9,7 @@
 #include "platform/cli/credentials/Credentials.h"
 #include "platform/cli/credentials/TokenEndpoints.h"
 #include "platform/cli/production/LocalInspectorDownloader.h"
+#include "platform/data/local/common/db/Logging.h"
 #include "platform/data/local/common/db/ProfileRunner.h"
 #include "platform/data/local/dataservice/db/blob/ReaderLocks.h"
 #include "platform/data/local/dataservice/server/LocalDataService.h"
@@ -64,6 +65,16 @@ void announceLockWaits(ExecutionContext& context) {
     context.addTeardownTask([] { ProfileRunner::setLockWaitNotice({}); });
 }
 
+// The notices of the service that the user must act on go to the run's standard error whatever the log level, on a
+// line of their own below a progress bar.
+void announceNotices(ExecutionContext& context) {
+    namespace db = data::local::common::db;
+    std::ostream* err = context.services().err;
+    if (err == nullptr) return;
+    db::setNoticeSink([err](const std::string& text) { base::console::writeOwnLine(*err, text); });
+    context.addTeardownTask([] { db::setNoticeSink({}); });
+}
+
 }  // namespace
 
 std::shared_ptr<LocalDataService> LocalDataServiceSupplier::start(ExecutionContext& context) {
@@ -75,6 +86,7 @@ std::shared_ptr<LocalDataService> LocalDataServiceSupplier::start(ExecutionConte
     auto service =
         std::make_shared<LocalDataService>(settingsOf(context, LocalDataServiceConfig::defaultConfig(defaults)));
     announceLockWaits(context);
+    announceNotices(context);
     service->start(false);
     // The run's end leaves none of its lock files in the catalog folders, as a server's clean stop does: once the
     // service has stopped with no request under way, no catalog is read or written any more.

@@ -1,13 +1,17 @@
 #include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
 
 #include "LocalDbTestSupport.h"
 #include "platform/data/local/dataservice/db/DsMounts.h"
 #include "platform/data/local/dataservice/db/customproperties/CustomPropertiesApi.h"
+#include "support/OtherUser.h"
 #include "support/Polling.h"
 
 using namespace localdb_test;
@@ -108,6 +112,61 @@ TEST(FolderMount, RefusedCatalogFileGivesItsReason) {
     mount.fullSync();
     EXPECT_THROW(mount.apply("old"), NoSuchElementException);
 }
+
+#ifdef __linux__
+// A user who may only read a catalog file, in a folder where it may not make files, cannot open it while no server of
+// the owner has it open: the engine needs its write-ahead log beside it, which only such a server makes. The refusal
+// says what to do, and a lookup of the id tries the file again a second after it, the owner's open since letting this
+// user in, though nothing changed in the folder to notice. Run as root, that user is "nobody" (a thread of its own).
+TEST(FolderMount, ACatalogThatOnlyItsOwnersOpenLetsOtherUsersReadIsTriedAgainLater) {
+    if (const auto why = qev::test::whyNoOtherUser(); !why.empty()) GTEST_SKIP() << why;
+    namespace fs = std::filesystem;
+    TempFolder folder;
+    const auto file = folder.file("shared.db");
+    makeCatalog(file, "kept");
+    const auto readable = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(folder.path(), readable);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
+    auto now = std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now());
+    engine::DatabaseSettings settings;
+    settings.now = [now] { return *now; };
+    std::unique_ptr<FolderDsMount> mount;
+    const auto asOther = [&](const std::function<void()>& call) {
+        ASSERT_TRUE(qev::test::asOtherUser(call)) << "the thread could not become another user";
+    };
+    // What a lookup of the id as the other user gives: the catalog's value, or the failure.
+    const auto lookup = [&] {
+        std::string told;
+        asOther([&] {
+            try {
+                told = "opened: " + properties(mount->apply("shared")).get("k").value_or("none");
+            } catch (const std::exception& e) {
+                told = e.what();
+            }
+        });
+        return told;
+    };
+    asOther([&] { mount = std::make_unique<FolderDsMount>(folder.path(), settings); });
+    const auto first = lookup();
+    EXPECT_TRUE(first.starts_with("Catalog shared cannot be opened: SQLite error 1544 [attempt to write a readonly "
+                                  "database]"))
+        << first;
+    EXPECT_TRUE(first.ends_with(". This user may not make the catalog's write-ahead log in " +
+                                folder.path().generic_string() +
+                                ": a server of the catalog's owner makes it as it opens the catalog, and keeps it while "
+                                "the catalog is open; start one first, or let this user write to the folder"))
+        << first;
+
+    const auto owners = openFile(file);
+    EXPECT_EQ(lookup(), first) << "tried again within a second";
+    *now += std::chrono::seconds(1);
+    EXPECT_EQ(lookup(), "opened: kept");
+    asOther([&] { mount.reset(); });
+    owners->close();
+}
+#endif
 
 TEST(FolderMount, BadIdsAreRefusedAndNothingIsCreated) {
     TempFolder folder;

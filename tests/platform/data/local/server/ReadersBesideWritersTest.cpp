@@ -22,6 +22,8 @@
 #include "platform/data/local/dataservice/server/blob/BlobApiServlet.h"
 #include "platform/data/local/dataservice/server/blob/v2/ByKeyApiServlet.h"
 #include "platform/data/local/dataservice/server/volatileblob/VolatileBlobApiServlet.h"
+#include "platform/data/local/server/BuiltStore.h"
+#include "platform/data/local/server/HeldWrite.h"
 #include "platform/data/local/server/LargeBlobKinds.h"
 #include "support/Polling.h"
 
@@ -31,6 +33,7 @@ namespace {
 
 using namespace ostrel::platform::data::local;
 using dataservice::db::CatalogDatabase;
+using servertest::HeldWrite;
 using servertest::PiecedBytes;
 using servertest::piecedKinds;
 using servertest::wholeAnswer;
@@ -49,16 +52,8 @@ public:
                   if (!inMemory) servertest::writeCatalogFile(config.localDirectory, "cat", layers());
                   file_ = config.localDirectory / "cat.db";
               },
-              [this](const dataservice::server::LocalDataServiceConfig& config) {
-                  auto store = dataservice::server::Bootstrap::catalogStoreOf(config);
-                  built_.set_value(store);
-                  return store;
-              }) {
-        auto built = built_.get_future();
-        if (built.wait_for(::support::BackgroundWorkLimit) != std::future_status::ready) {
-            throw std::runtime_error("the catalog store was not built");
-        }
-        const auto store = built.get();
+              built_.builder()) {
+        const auto store = built_.get();
         if (!inMemory) {
             catalog_ = store->apply("cat");
             return;
@@ -79,7 +74,7 @@ private:
         return all;
     }
 
-    std::promise<std::shared_ptr<dataservice::db::CatalogMount>> built_;
+    servertest::BuiltStore built_;
     std::filesystem::path file_;
     servertest::LocalService service_;
     std::shared_ptr<CatalogDatabase> catalog_;
@@ -128,64 +123,6 @@ TEST_F(ReadersBesideWriters, ReadsWithNoWriterLeaveTheFileAndItsLogAsTheyWere) {
     EXPECT_TRUE(servertest::readBytes(served_.file().string()) == file) << "the catalog file changed";
     EXPECT_TRUE(servertest::readBytes(log.string()) == logged) << "its log changed";
 }
-
-// A write of the service's own catalog database held inside its transaction: `change` runs in it, then the write
-// waits until it is let go (or a guard of two minutes has run out, against a hang) before it commits.
-class HeldWrite {
-public:
-    // `unchecked`: the write's foreign keys are not enforced, as the service's own deletion of an objectstore layer.
-    HeldWrite(CatalogDatabase& catalog, const std::function<void(CatalogDatabase&)>& change, bool unchecked = false)
-        : thread_([this, &catalog, change, unchecked] {
-              std::string failure;
-              try {
-                  std::optional<common::db::UncheckedForeignKeys> scope;
-                  if (unchecked) scope.emplace();
-                  catalog.write<void>(common::db::transactionally<void>([&](common::db::Connection&) {
-                      change(catalog);
-                      std::unique_lock lock(mutex_);
-                      inside_ = true;
-                      changed_.notify_all();
-                      changed_.wait_for(lock, std::chrono::minutes(2), [this] { return released_; });
-                  }));
-              } catch (const std::exception& e) {
-                  failure = e.what();
-              }
-              std::lock_guard lock(mutex_);
-              failure_ = failure;
-              done_ = true;
-              changed_.notify_all();
-          }) {}
-    ~HeldWrite() { letGo(); }
-    HeldWrite(const HeldWrite&) = delete;
-    HeldWrite& operator=(const HeldWrite&) = delete;
-
-    // Whether the change was made and the write waits inside its transaction (a bounded wait).
-    bool inside() {
-        std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, ::support::BackgroundWorkLimit, [this] { return inside_ || done_; });
-        return inside_ && !done_;
-    }
-
-    // Lets the write commit; its failure, empty when it committed.
-    std::string letGo() {
-        {
-            std::lock_guard lock(mutex_);
-            released_ = true;
-        }
-        changed_.notify_all();
-        if (thread_.joinable()) thread_.join();
-        return failure_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool inside_ = false;
-    bool released_ = false;
-    bool done_ = false;
-    std::string failure_;
-    std::thread thread_;
-};
 
 // A write that deletes a part of the catalog other than the blobs read, to be held inside its transaction.
 struct HeldDeletion {

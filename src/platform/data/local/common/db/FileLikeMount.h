@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -58,8 +59,9 @@ public:
         }
     }
 
-    // Mounts the catalog of a found file; logs instead of failing, and keeps the reason of a refusal for `apply`.
-    void tryPut(const std::string& id) {
+    // Mounts the catalog of a found file; logs instead of failing, and keeps the reason of a refusal for `apply`,
+    // with the time `now` of the attempt.
+    void tryPut(const std::string& id, std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now()) {
         if (!isValidId(id)) {
             logger()->warn("Invalid catalog ID: {}", id);
             return;
@@ -69,11 +71,12 @@ public:
             forgetRefusal(id);
             logger()->info("Mounted catalog: {}", id);
         } catch (const std::exception& e) {
+            const std::string reason = e.what() + remedy(e);
             {
                 std::lock_guard lock(refusedMutex_);
-                refused_[id] = e.what();
+                refused_[id] = Refused{reason, now};
             }
-            logger()->warn("Cannot mount catalog {}: {}", id, e.what());
+            logger()->warn("Cannot mount catalog {}: {}", id, reason);
         }
     }
 
@@ -81,12 +84,14 @@ public:
         std::lock_guard lock(refusedMutex_);
         const auto found = refused_.find(id);
         if (found == refused_.end()) return std::nullopt;
-        return found->second;
+        return found->second.reason;
     }
 
     std::map<std::string, std::string> refusals() override {
         std::lock_guard lock(refusedMutex_);
-        return refused_;
+        std::map<std::string, std::string> reasons;
+        for (const auto& [id, refused] : refused_) reasons.emplace(id, refused.reason);
+        return reasons;
     }
 
 protected:
@@ -97,6 +102,13 @@ protected:
         for (const auto& entry : refused_) ids.push_back(entry.first);
         return ids;
     }
+    // When the file of the id was last refused; nothing when it was not.
+    std::optional<std::chrono::steady_clock::time_point> refusedAt(const std::string& id) {
+        std::lock_guard lock(refusedMutex_);
+        const auto found = refused_.find(id);
+        if (found == refused_.end()) return std::nullopt;
+        return found->second.at;
+    }
     // The file of the id was mounted, or is gone: no refusal of it stands any more.
     void forgetRefusal(const std::string& id) {
         std::lock_guard lock(refusedMutex_);
@@ -105,6 +117,23 @@ protected:
     std::shared_ptr<spdlog::logger> logger() const { return namedLogger(loggerName_); }
 
 private:
+    struct Refused {
+        std::string reason;
+        std::chrono::steady_clock::time_point at;
+    };
+
+    // What the user can do about a refusal, after its reason; empty when it says nothing of the kind.
+    std::string remedy(const std::exception& failure) const {
+        // The engine reads a catalog through its write-ahead log beside it (that the file is in that mode is in
+        // the file): a user who may not write the folder cannot make the log, which a process that may write the
+        // catalog makes as it opens it and removes as it closes it.
+        const auto* database = dynamic_cast<const engine::DatabaseException*>(&failure);
+        if (database == nullptr || database->extendedCode() != engine::DatabaseException::ReadOnlyFolder) return {};
+        return ". This user may not make the catalog's write-ahead log in " + thePath_ +
+               ": a server of the catalog's owner makes it as it opens the catalog, and keeps it while the catalog "
+               "is open; start one first, or let this user write to the folder";
+    }
+
     engine::Engine engine_;
     IdValidator validator_;
     std::string loggerName_;
@@ -112,7 +141,7 @@ private:
     std::string extension_;
     std::vector<std::string> additionalExtensions_;
     std::mutex refusedMutex_;
-    std::map<std::string, std::string> refused_;
+    std::map<std::string, Refused> refused_;
 };
 
 }  // namespace ostrel::platform::data::local::common::db

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -64,8 +65,18 @@ public:
 
     const std::filesystem::path& folder() const { return folder_; }
 
+    // A catalog file refused at mounting is tried again by a lookup of its id, at most once every `refusalRetry`:
+    // what refused it (a write-ahead log that this user may not make, which the owner's open makes) may be gone
+    // without a change of the folder to notice.
+    static constexpr std::chrono::seconds refusalRetry{1};
+
     DbPtr get(const std::string& id) override {
         sync();
+        if (auto database = MapMount<Db>::get(id)) return database;
+        if (!dueAgain(id)) return nullptr;
+        locked([&](Removals&) {
+            if (dueAgain(id)) mountFound(id);
+        });
         return MapMount<Db>::get(id);
     }
 
@@ -200,7 +211,13 @@ private:
     // Mounts the catalog of a file found in the folder, unless it is mounted or its id still being removed (its
     // files are about to go). Called with the lock held.
     void mountFound(const std::string& id) {
-        if (!this->contains(id) && !removed_->reserved(id)) this->tryPut(id);
+        if (!this->contains(id) && !removed_->reserved(id)) this->tryPut(id, settings_.currentTime());
+    }
+
+    // Whether the file of the id was refused at least `refusalRetry` ago.
+    bool dueAgain(const std::string& id) {
+        const auto refused = this->refusedAt(id);
+        return refused && settings_.currentTime() - *refused >= refusalRetry;
     }
 
     // The full listing; called with the lock held.

@@ -110,6 +110,8 @@ std::optional<RetriableCode> retriableCode(int extendedCode) {
     }
 }
 
+static_assert(DatabaseException::ReadOnlyFolder == SQLITE_READONLY_DIRECTORY);
+
 namespace {
 
 const SQLite::Exception* asSqliteError(const std::exception_ptr& failure) {

@@ -25,6 +25,9 @@ public:
         : std::runtime_error(message), code_(extendedCode) {}
     // The extended result code of the engine's error, 0 when there is none.
     int extendedCode() const { return code_; }
+    // The code of a journal or log that could not be made: the folder of the file takes no new files from this
+    // process (SQLITE_READONLY_DIRECTORY).
+    static constexpr int ReadOnlyFolder = 1544;
 
 private:
     int code_;

@@ -15,6 +15,7 @@
 #include "platform/data/local/dataservice/db/blob/RetiredRows.h"
 #include "platform/data/local/dataservice/db/blob/RunWriters.h"
 #include "platform/data/local/dataservice/db/blob/VolatileBlobApi.h"
+#include "platform/data/local/dataservice/db/config/ConfigApi.h"
 #include "platform/data/local/dataservice/db/model/Validators.h"
 #include "platform/data/local/dataservice/db/module/BlobModule.h"
 
@@ -420,11 +421,12 @@ std::optional<std::pair<std::uint64_t, base::runtime::SourcePtr>> BlobApi::openO
 
 bool BlobApi::putRuns(const std::string& layer, const std::string& handle, const std::vector<PieceRun>& runs) {
     if (runs.empty()) return put(layer, handle, Bytes{});
-    return database_.write(common::db::transactionally<bool>([&](Connection& connection) {
+    auto store = common::db::transactionally<bool>([&](Connection& connection) {
         if (storedIn(connection, durable(), layer, handle)) return false;
         nameRuns(connection, durable(), layer, handle, runs);
         return true;
-    }));
+    });
+    return database_.write(config::ConfigApi::intoLayer(layer, std::move(store)));
 }
 
 void BlobApi::discardRun(const std::string& run) {
@@ -541,7 +543,8 @@ Action<bool> BlobApi::putAction(const std::string& layer, const std::string& han
 bool BlobApi::put(const std::string& layer, const std::string& handle, const Bytes& bytes) {
     model::Validators::validateText(handle, "Data handle");
     const common::db::SingleStatementWrites singleStatement;
-    return database_.write(common::db::transactionally<bool>(putAction(layer, handle, bytes)));
+    return database_.write(
+        config::ConfigApi::intoLayer(layer, common::db::transactionally<bool>(putAction(layer, handle, bytes))));
 }
 
 std::vector<bool> BlobApi::put(const std::vector<BlobTriple>& blobs) {
@@ -597,6 +600,15 @@ std::optional<std::pair<std::uint64_t, base::runtime::SourcePtr>> VolatileBlobAp
     return openAlone(database_, volatileVolume(), layer, handle);
 }
 
+namespace {
+
+// Stores a volatile blob of the layer in a write of its own (see ConfigApi::intoLayer).
+void writeVolatile(CatalogDatabase& database, const std::string& layer, Action<void> replace) {
+    database.write(config::ConfigApi::intoLayer(layer, common::db::transactionally<void>(std::move(replace))));
+}
+
+}  // namespace
+
 void VolatileBlobApi::put(const std::string& layer, const std::string& handle, const Bytes& bytes) {
     model::Validators::validateText(handle, "Data handle");
     if (bytes.size() > PieceBytes) {
@@ -605,21 +617,20 @@ void VolatileBlobApi::put(const std::string& layer, const std::string& handle, c
         put(layer, handle, writer);
         return;
     }
-    database_.write(common::db::transactionally<void>(
-        [&](Connection& connection) { replaceVolatile(connection, layer, handle, bytes); }));
+    writeVolatile(database_, layer, [&](Connection& connection) { replaceVolatile(connection, layer, handle, bytes); });
 }
 
 void VolatileBlobApi::put(const std::string& layer, const std::string& handle, PieceWriter& writer) {
     model::Validators::validateText(handle, "Data handle");
     if (!writer.stored()) {
-        database_.write(common::db::transactionally<void>(
-            [&](Connection& connection) { replaceVolatile(connection, layer, handle, writer.buffered()); }));
+        writeVolatile(database_, layer,
+                      [&](Connection& connection) { replaceVolatile(connection, layer, handle, writer.buffered()); });
         return;
     }
     const auto run = writer.finish();
     try {
-        database_.write(common::db::transactionally<void>(
-            [&](Connection& connection) { replaceVolatile(connection, layer, handle, run); }));
+        writeVolatile(database_, layer,
+                      [&](Connection& connection) { replaceVolatile(connection, layer, handle, run); });
     } catch (...) {
         BlobApi(database_).discardRunOrLeave(run.id);
         throw;

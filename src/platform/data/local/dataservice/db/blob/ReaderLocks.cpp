@@ -7,6 +7,8 @@
 #include <utility>
 #include <variant>
 
+#include <fmt/format.h>
+
 #include "base/fs/RangeLockFile.h"
 #include "base/fs/Utf8Path.h"
 #include "platform/data/local/common/db/Logging.h"
@@ -26,8 +28,7 @@ struct LockSpace {
     std::filesystem::path file;    // empty for a catalog in memory
     std::filesystem::path served;  // the catalog file that made the space, whose mode a new lock file takes
     std::unique_ptr<base::fs::RangeLockFile> locks;
-    bool opened = false;        // whether the file was tried
-    bool toldNarrower = false;  // whether the log was told that the file is narrower than a catalog file
+    bool opened = false;  // whether the file was tried
     std::unordered_map<std::uint64_t, Entry> entries;
 
     // The lock file, opened when first needed; null for a catalog in memory or a file that cannot be opened.
@@ -67,25 +68,23 @@ LockSpace& spaceOf(const std::string& name, const std::filesystem::path& file, c
 }
 
 // A lock file made before its catalog file was widened (chmod) lacks bits of it, and a user whom only the catalog's
-// new bits let in could not open it: given the catalog's bits where this process may; told once in the log where it
-// may not.
+// new bits let in could not open it: given the catalog's bits where this process may; told once where it may not, on
+// standard error whatever the log level, since only the file's owner can mend it.
 void widenLikeCatalog(LockSpace& space, const std::filesystem::path& catalog) {
     using Outcome = base::fs::RangeLockFile::Widening::Outcome;
     const auto widening = base::fs::RangeLockFile::widenLike(space.file, catalog);
     if (widening.outcome != Outcome::Refused) return;
-    {
-        std::lock_guard lock(space.mutex);
-        if (std::exchange(space.toldNarrower, true)) return;
-    }
-    common::db::namedLogger("com.ostrel.platform.data.local.dataservice.db.blob.ReaderLocks")
-        ->warn(
-            "The readers' lock file {} has mode {:04o}, narrower than the catalog file {} ({:04o}), and this "
-            "process may not change it: users whom only the catalog's mode lets in cannot mark their reads for "
-            "the other servers of the folder (whose deletions may then cut them) or, where they may read the lock "
-            "file, cannot delete what their writes replaced. Its owner can give it the catalog's mode: chmod "
-            "{:04o} {}",
-            base::fs::utf8FromPath(space.file), widening.mode, base::fs::utf8FromPath(catalog), widening.servedMode,
-            widening.mode | widening.servedMode, base::fs::utf8FromPath(space.file));
+    const auto file = base::fs::utf8FromPath(space.file);
+    common::db::warnOnce(
+        common::db::namedLogger("com.ostrel.platform.data.local.dataservice.db.blob.ReaderLocks"),
+        "narrower readers' lock file " + file,
+        fmt::format("The readers' lock file {} has mode {:04o}, narrower than the catalog file {} ({:04o}), and this "
+                    "process may not change it: users whom only the catalog's mode lets in cannot mark their reads "
+                    "for the other servers of the folder (whose deletions may then cut them) or, where they may read "
+                    "the lock file, cannot delete what their writes replaced. Its owner can give it the catalog's "
+                    "mode: chmod {:04o} {}",
+                    file, widening.mode, base::fs::utf8FromPath(catalog), widening.servedMode,
+                    widening.mode | widening.servedMode, file));
 }
 
 LockSpace& spaceFor(CatalogDatabase& database, std::string& prefix) {

@@ -387,12 +387,12 @@ void RetiredRows::setAside(const std::string& key, const std::string& what, cons
     logger()->debug("The retired rows of {} stay until a later try: {}", what, reason);
     if (first) {
         const auto& file = database_.db().settings().filename;
-        common::db::noticeOnce("retired " + file + " " + key,
-                               "Catalog file " + file + ": the deleted data of " + what + " could not be removed (" +
-                                   reason +
-                                   "). It stays in the file and is tried again later on its own; if this goes on, the "
-                                   "file may be damaged: check it with sqlite3 " +
-                                   file + " \"PRAGMA integrity_check\" while no server uses it.");
+        common::db::warnOnce(logger(), "retired " + file + " " + key,
+                             "Catalog file " + file + ": the deleted data of " + what + " could not be removed (" +
+                                 reason +
+                                 "). It stays in the file and is tried again later on its own; if this goes on, the "
+                                 "file may be damaged: check it with sqlite3 " +
+                                 file + " \"PRAGMA integrity_check\" while no server uses it.");
     }
     // The collecting thread tries it again after its pause.
     collectAside(false);

@@ -1,5 +1,8 @@
 #include "platform/data/local/dataservice/db/config/ConfigApi.h"
 
+#include <SQLiteCpp/Exception.h>
+#include <sqlite3.h>
+
 #include <optional>
 #include <stdexcept>
 #include <unordered_set>
@@ -124,6 +127,15 @@ std::optional<std::pair<std::string, std::optional<std::string>>> ConfigApi::sto
 
 void ConfigApi::layerMissing(const std::string& layerId) {
     throw common::NoSuchElementException(layerNotFound(layerId));
+}
+
+void ConfigApi::refuseGoneLayer(Connection& connection, const std::vector<std::string>& layerIds,
+                                const std::exception& failure) {
+    const auto* refused = dynamic_cast<const SQLite::Exception*>(&failure);
+    if (refused == nullptr || refused->getExtendedErrorCode() != SQLITE_CONSTRAINT_FOREIGNKEY) return;
+    for (const auto& layerId : layerIds) {
+        if (!storedType(connection, layerId)) layerMissing(layerId);
+    }
 }
 
 Config::LayerType ConfigApi::layerType(const std::optional<std::string>& storedType, const std::string& layerId) {

@@ -13,6 +13,7 @@
 #include "platform/data/local/common/db/Query.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
 #include "platform/data/local/dataservice/db/blob/VolatileBlobApi.h"
+#include "platform/data/local/dataservice/db/config/ConfigApi.h"
 #include "platform/data/local/dataservice/db/maintenance/MaintenanceApi.h"
 #include "platform/data/local/dataservice/db/module/ConfigModule.h"
 #include "platform/data/local/dataservice/db/module/MetadataModule.h"
@@ -399,7 +400,7 @@ std::string MetadataApi::initPublication(const std::vector<std::string>& layers,
 }
 
 void MetadataApi::updatePublication(const std::string& token, const std::vector<Metadata::Partition>& partitions) {
-    database_.write<void>(common::db::transactionally<void>([&](Connection& connection) {
+    auto store = common::db::transactionally<void>([&](Connection& connection) {
         std::optional<std::string> stored;
         connection.query("SELECT \"LAYERS\" FROM " + newVersions.quoted() + " WHERE \"TOKEN\" = ?", {token},
                          [&](SQLite::Statement& row) { stored = row.getColumn(0).getString(); });
@@ -415,7 +416,8 @@ void MetadataApi::updatePublication(const std::string& token, const std::vector<
         for (const auto& partition : partitions) {
             connection.execute(insert, MetadataModule::partitionValues(partition));
         }
-    }));
+    });
+    database_.write<void>(config::ConfigApi::intoLayers(config::ConfigApi::layersOf(partitions), std::move(store)));
 }
 
 void MetadataApi::submitPublication(const std::string& token, bool requireBlobs) {

@@ -16,6 +16,7 @@
 #include "platform/data/local/dataservice/db/blob/HeldRead.h"
 #include "platform/data/local/dataservice/db/blob/RetiredRows.h"
 #include "platform/data/local/dataservice/db/blob/RunWriters.h"
+#include "platform/data/local/dataservice/db/config/ConfigApi.h"
 #include "platform/data/local/dataservice/db/model/Validators.h"
 #include "platform/data/local/dataservice/db/objectstore/TokenSigner.h"
 #include "platform/data/local/dataservice/db/utils/Utils.h"
@@ -343,7 +344,7 @@ void BlobByIdApi::uploadPart(const MultiPartUploadImpl& upload, std::int32_t par
     MultiPartUpload::verify(upload);
     // Taken before the write: the writer's lock is held from before its first part.
     const auto writer = blob::RunWriters::writerFor(database_);
-    database_.write(common::db::transactionally<void>([&](Connection& connection) {
+    auto store = common::db::transactionally<void>([&](Connection& connection) {
         refuseComplete(connection, upload.layer, upload.id);
         // The upload is open with this process as its writer: a start of another process collects its parts once
         // this one has ended without completing it.
@@ -355,7 +356,8 @@ void BlobByIdApi::uploadPart(const MultiPartUploadImpl& upload, std::int32_t par
                    "INSERT OR REPLACE INTO \"DURABLE_VOLUME_PART\" (\"LAYER\", \"ID\", \"PART_NUMBER\", "
                    "\"PART_DATA\") VALUES (?, ?, ?, zeroblob(?))",
                    {upload.layer, upload.id, std::int64_t{partNumber}}, partTable, "PART_DATA", content);
-    }));
+    });
+    database_.write(config::ConfigApi::intoLayer(upload.layer, std::move(store)));
 }
 
 Action<void> BlobByIdApi::completeMultiPartUploadAction(const MultiPartUploadImpl& upload,

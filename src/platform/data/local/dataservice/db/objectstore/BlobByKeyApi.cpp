@@ -7,6 +7,7 @@
 #include "base/text/Utf8.h"
 #include "platform/data/local/common/NoSuchElementException.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
+#include "platform/data/local/dataservice/db/config/ConfigApi.h"
 #include "platform/data/local/dataservice/db/model/Validators.h"
 #include "platform/data/local/dataservice/db/module/BlobByKeyModule.h"
 #include "platform/data/local/dataservice/db/objectstore/TokenSigner.h"
@@ -243,11 +244,12 @@ void BlobByKeyApi::put(const std::string& layer, const std::string& key, const V
                                           contentEncoding,
                                           lastModified ? *lastModified : now(),
                                           static_cast<std::int64_t>(content.size())};
-    database_.write(common::db::transactionally<void>([&](Connection& connection) {
+    auto store = common::db::transactionally<void>([&](Connection& connection) {
         if (auto old = currentRow(connection, layer, key)) byId_.retireAction(layer, old->blobId)(connection);
         byId_.putAction(layer, meta.blobId, content)(connection);
         connection.execute(upsert, values(meta));
-    }));
+    });
+    database_.write(config::ConfigApi::intoLayer(layer, std::move(store)));
 }
 
 void BlobByKeyApi::remove(const std::string& layer, const std::string& key) {
@@ -285,7 +287,7 @@ void BlobByKeyApi::completeMultiPartUpload(const MultiPartUploadImpl& upload,
     const auto byId = inner(upload);
     const auto complete = byId_.completeMultiPartUploadAction(byId, keep);
     const auto size = byId_.totalSize(byId.layer, byId.id);
-    database_.write(common::db::transactionally<void>([&](Connection& connection) {
+    auto store = common::db::transactionally<void>([&](Connection& connection) {
         // The completion refuses a blob that is complete already, so the row read below never names this upload.
         complete(connection);
         if (auto old = currentRow(connection, upload.layer, upload.key); old && old->blobId != byId.id) {
@@ -295,7 +297,8 @@ void BlobByKeyApi::completeMultiPartUpload(const MultiPartUploadImpl& upload,
         const ObjectMetadata::ObjectMeta meta{upload.layer,           upload.key,   byId.id,         upload.contentType,
                                               upload.contentEncoding, lastModified, size(connection)};
         connection.execute(upsert, values(meta));
-    }));
+    });
+    database_.write(config::ConfigApi::intoLayer(upload.layer, std::move(store)));
 }
 
 void BlobByKeyApi::cancelMultiPartUpload(const MultiPartUploadImpl& upload) {

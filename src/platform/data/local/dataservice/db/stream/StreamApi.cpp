@@ -1,6 +1,7 @@
 #include "platform/data/local/dataservice/db/stream/StreamApi.h"
 
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
+#include "platform/data/local/dataservice/db/config/ConfigApi.h"
 #include "platform/data/local/dataservice/db/module/StreamModule.h"
 
 namespace ostrel::platform::data::local::dataservice::db::stream {
@@ -70,7 +71,7 @@ std::vector<Stream::Partition> StreamApi::getPartitions(const std::string& layer
 }
 
 void StreamApi::putPartitions(const std::string&, const std::vector<Stream::Partition>& partitions) {
-    database_.write(common::db::transactionally<void>([&](Connection& connection) {
+    auto store = common::db::transactionally<void>([&](Connection& connection) {
         for (const auto& p : partitions) {
             connection.execute(
                 insert,
@@ -78,7 +79,8 @@ void StreamApi::putPartitions(const std::string&, const std::vector<Stream::Part
                  common::db::toValue(p.compressedSize()), bytesValue(p.data()), common::db::toValue(p.handle()),
                  std::chrono::duration_cast<std::chrono::milliseconds>(p.timestamp().time_since_epoch()).count()});
         }
-    }));
+    });
+    database_.write(config::ConfigApi::intoLayers(config::ConfigApi::layersOf(partitions), std::move(store)));
 }
 
 }  // namespace ostrel::platform::data::local::dataservice::db::stream

@@ -217,8 +217,8 @@ TEST_F(BlobApiTest, DurableBatchIsOneTransaction) {
                  DatabaseException);
     EXPECT_FALSE(blob->exists("v", "b"));
     EXPECT_FALSE(blob->exists("v", "c"));
-    // A single write for such a layer fails too; it does not answer false.
-    EXPECT_THROW(blob->put("missing", "x", bytes("1")), DatabaseException);
+    // A single write for such a layer fails too, as its layer not found; it does not answer false.
+    EXPECT_THROW(blob->put("missing", "x", bytes("1")), NotFound);
 }
 
 TEST_F(BlobApiTest, VolatileBlobsAreReplaced) {

@@ -407,6 +407,37 @@ TEST_F(ConfigApiTest, DeleteIsRefusedWhileTheOpenPublicationHoldsPartitionsOfThe
     EXPECT_EQ(config.getLayerType("v"), LayerType::Versioned);
 }
 
+// A write into layers that the engine refuses for a foreign key fails as "Layer not found" for the first of them that
+// is gone; one into layers that are all there, or a failure of another kind, goes on as it came.
+TEST_F(ConfigApiTest, AForeignKeyRefusalOfAWriteIntoAGoneLayerIsThatLayerNotFound) {
+    config.initializeConfiguration(info, {layer("v"), layer("w")});
+    const auto insertInto = [](const std::string& named) {
+        return db::transactionally<void>([named](db::Connection& connection) {
+            connection.execute(
+                "INSERT INTO METADATA_VOLATILE_PARTITION (LAYER, PARTITION, HANDLE, TIMESTAMP) VALUES "
+                "(?, 'p', 'h', 1)",
+                {named});
+        });
+    };
+    const auto write = [&](std::vector<std::string> layers, const std::string& named) {
+        database->write(ds::config::ConfigApi::intoLayers(std::move(layers), insertInto(named)));
+    };
+    EXPECT_EQ(failure<NoSuchElementException>([&] {
+                  write({"v", "gone", "other"}, "gone");
+              }),
+              "Layer not found: [gone]");
+    EXPECT_EQ(failure<NoSuchElementException>(
+                  [&] { database->write(ds::config::ConfigApi::intoLayer("gone", insertInto("gone"))); }),
+              "Layer not found: [gone]");
+    EXPECT_EQ(failure<engine::DatabaseException>([&] {
+                  write({"v", "w"}, "gone");
+              }),
+              "SQLite error 787 [constraint failed]: FOREIGN KEY constraint failed");
+    write({"v"}, "v");
+    EXPECT_EQ(failure<engine::UniqueKeyViolationException>([&] { write({"gone"}, "v"); }).substr(0, 17),
+              "SQLite error 1555");
+}
+
 }  // namespace
 
 }  // namespace config_api_test

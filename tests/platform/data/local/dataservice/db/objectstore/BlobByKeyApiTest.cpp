@@ -92,8 +92,8 @@ TEST_F(BlobByKeyApiTest, PutSwapsTheBlobInOneTransaction) {
     put("empty", "");
     EXPECT_EQ(api->getMetadata("o", "empty").size, 0);
 
-    // A put that fails (unknown layer) leaves nothing.
-    EXPECT_THROW(put("k", "x", "missing"), ostrel::platform::data::local::common::db::engine::DatabaseException);
+    // A put that fails (unknown layer, not found) leaves nothing.
+    EXPECT_THROW(put("k", "x", "missing"), NotFound);
 
     api->remove("o", "k");
     api->remove("o", "k");

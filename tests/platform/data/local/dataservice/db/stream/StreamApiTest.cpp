@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/data/local/common/NoSuchElementException.h"
 #include "platform/data/local/dataservice/db/blob/StorageTestSupport.h"
 #include "platform/data/local/dataservice/db/module/StreamModule.h"
 #include "platform/data/local/dataservice/db/stream/StreamApi.h"
@@ -10,7 +11,7 @@ namespace {
 
 using ds::model::Stream;
 using ds::stream::StreamApi;
-using ostrel::platform::data::local::common::db::engine::DatabaseException;
+using ostrel::platform::data::local::common::NoSuchElementException;
 
 const auto when = std::chrono::system_clock::time_point(std::chrono::milliseconds(1'700'000'000'123));
 
@@ -101,7 +102,7 @@ TEST_F(StreamApiTest, ReadsFromAnInclusiveOffsetWithALimit) {
 }
 
 TEST_F(StreamApiTest, ABatchWithAnUnknownLayerStoresNothing) {
-    EXPECT_THROW(stream->putPartitions("s", {message("s", "a"), message("missing", "b")}), DatabaseException);
+    EXPECT_THROW(stream->putPartitions("s", {message("s", "a"), message("missing", "b")}), NoSuchElementException);
     EXPECT_EQ(stream->getLatestOffset("s"), std::nullopt);
 }
 
