@@ -737,7 +737,8 @@ TEST_F(ByKeyApiServletTest, AnObjectThatLostAPartFromTheFileIsRefusedBeforeItsBo
     EXPECT_EQ(ranged->status, 206);
     EXPECT_EQ(ranged->body, std::string(10, 'd') + std::string(10, 'h'));
 
-    const std::string missing = R"({"error":"The pieces of the blob )" + lost + R"( are missing from the catalog file"})";
+    const std::string missing =
+        R"({"error":"The pieces of the blob )" + lost + R"( are missing from the catalog file"})";
     // A HEAD answers what the GET answers, less the body: the same status and the headers of the error.
     for (const std::string method : {"GET", "HEAD"}) {
         for (const std::string range :
