@@ -48,13 +48,6 @@ bool complete(Connection& connection, const std::string& layer, const std::strin
     return exists;
 }
 
-std::int64_t sizeOf(Connection& connection, const std::string& layer, const std::string& id) {
-    std::int64_t size = 0;
-    connection.query("SELECT COALESCE(SUM(length(\"PART_DATA\")), 0) " + parts, {layer, id},
-                     [&](SQLite::Statement& row) { size = row.getColumn(0).getInt64(); });
-    return size;
-}
-
 // The byte count of a complete blob's parts, in one query that reads none of their data; nothing when the blob is
 // not complete.
 std::optional<std::int64_t> completeSize(Connection& connection, const std::string& layer, const std::string& id) {
@@ -68,7 +61,9 @@ std::optional<std::int64_t> completeSize(Connection& connection, const std::stri
 
 // An upload may only add to a blob that is not complete yet: a complete blob's size is recorded by its object.
 void refuseComplete(Connection& connection, const std::string& layer, const std::string& id) {
-    if (complete(connection, layer, id)) throw common::server::BlobConflictException(sizeOf(connection, layer, id));
+    if (complete(connection, layer, id)) {
+        throw common::server::BlobConflictException(completeSize(connection, layer, id).value_or(0));
+    }
 }
 
 std::string optionText(const std::optional<std::int64_t>& value) {
@@ -361,9 +356,10 @@ void BlobByIdApi::remove(const std::string& layer, const std::string& id) {
 }
 
 Action<std::int64_t> BlobByIdApi::totalSize(const std::string& layer, const std::string& id) const {
-    return [check = checkExists(layer, id), layer, id](Connection& connection) {
-        check(connection);
-        return sizeOf(connection, layer, id);
+    return [layer, id](Connection& connection) {
+        const auto size = completeSize(connection, layer, id);
+        if (!size) throw common::NoSuchElementException(notFound(layer, id));
+        return *size;
     };
 }
 
@@ -380,9 +376,8 @@ BlobByIdApi::Target BlobByIdApi::resolveWhole(const std::function<Target(Connect
         bool uneven = false;
         database_.run<void>(common::db::transactionally<void>([&](Connection& connection) {
             target = resolve(connection);
-            const auto size = completeSize(connection, layer, target.id);
-            if (!size) throw common::NoSuchElementException(notFound(layer, target.id));
-            uneven = target.size && *size != *target.size;
+            const auto size = totalSize(layer, target.id)(connection);
+            uneven = target.size && size != *target.size;
         }));
         if (!uneven) return target;
         looks.uneven(target);
