@@ -827,10 +827,12 @@ CrashSurvey surveyCutOffUploads(ds::CatalogDatabase& database) {
 }
 
 // A complete blob that no object names, as a server of an earlier build leaves it (an object's row dropped, its parts
-// left), in more parts than one transaction of the collection deletes; then a start's collection of unnamed parts,
-// then an object. After a kill, the next start finishes what a cut-off collection began: the objects are whole, and
-// no part and no record of an unnamed blob stays (counted damaged).
+// left), in more parts than one transaction of the collection deletes, beside records of blobs that are gone (as its
+// replaces leave them); then a start's collection of unnamed parts, which forgets those records at once, then an
+// object. After a kill, the next start finishes what a cut-off collection began: the objects are whole, and no part
+// and no record of an unnamed blob stays (counted damaged).
 constexpr int unnamedBlobParts = 2 * static_cast<int>(ds::maintenance::MaintenanceApi::partRows) + 1;
+constexpr int goneBlobRecords = 200;
 
 void writeUnnamedPartsAndObject(ds::CatalogDatabase& database, std::int64_t key) {
     ds::objectstore::BlobByIdApi byId(database);
@@ -843,6 +845,12 @@ void writeUnnamedPartsAndObject(ds::CatalogDatabase& database, std::int64_t key)
     database.run<int>([&](Connection& connection) {
         return connection.execute("DELETE FROM \"METADATA_OBJECT\" WHERE \"LAYER\" = ? AND \"KEY\" = ?",
                                   {objectLayer, unnamed});
+    });
+    database.run<int>([&](Connection& connection) {
+        return connection.execute(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) INSERT INTO "
+            "\"DURABLE_VOLUME_PART_UNNAMED\" (\"LAYER\", \"ID\") SELECT ?, ? || i FROM n",
+            {goneBlobRecords, objectLayer, "gone-" + std::to_string(key) + "-"});
     });
     ds::maintenance::MaintenanceApi(database).collectUnnamedParts();
     writeObject(database, key);

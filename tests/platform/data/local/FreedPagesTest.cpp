@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "LocalDbTestSupport.h"
+#include "base/runtime/Source.h"
 #include "platform/data/local/common/db/Database.h"
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
 #include "platform/data/local/dataservice/db/blob/VolatileBlobApi.h"
+#include "platform/data/local/dataservice/db/maintenance/MaintenanceApi.h"
 #include "platform/data/local/dataservice/db/objectstore/BlobByIdApi.h"
 #include "platform/data/local/dataservice/db/objectstore/BlobByKeyApi.h"
 #include "support/Polling.h"
@@ -146,6 +148,48 @@ TEST(FreedPages, OnAFullDiskADeletedObjectGivesItsPagesBack) {
     }
     EXPECT_NE(refused.find("database or disk is full"), std::string::npos) << refused;
     EXPECT_GT(catalog.files.refusedWrites(), 0);
+}
+
+// An earlier build's replaces between two starts leave a record of unnamed parts for each blob they deleted: the next
+// start forgets those records in writes of about the record's own size (its rows and their index of random ids),
+// not a page of that index per row. It keeps the record of a blob that a reader holds and takes an unnamed blob that
+// nothing holds, as it does beside a short record.
+TEST(FreedPages, AStartForgetsALargeRecordOfGoneBlobsInWritesOfAboutItsOwnSize) {
+    Catalog catalog;
+    auto& database = *catalog.database;
+    constexpr std::int64_t gone = 20000;
+    const auto blobOf = [&](const std::string& key) {
+        return strings(database, "SELECT BLOB_ID FROM METADATA_OBJECT WHERE LAYER = 'o' AND KEY = ?", {key}).at(0);
+    };
+    const auto parts = [&](const std::string& id) {
+        return count(database, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART WHERE LAYER = 'o' AND ID = ?", {id});
+    };
+    catalog.store("object", "held", 2 * ds::blob::PieceBytes, ds::blob::PieceBytes);
+    catalog.store("object", "unnamed", 1000, 1000);
+    const auto held = blobOf("held");
+    const auto unnamed = blobOf("unnamed");
+    auto read = catalog.byKey.get("o", "held");
+    // As an earlier build drops an object's row and leaves its parts.
+    exec(database, "DELETE FROM METADATA_OBJECT WHERE LAYER = 'o' AND KEY IN ('held', 'unnamed')");
+    catalog.foldLog();
+    const auto pagesBefore = count(database, "PRAGMA page_count");
+    exec(database,
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) INSERT INTO "
+         "DURABLE_VOLUME_PART_UNNAMED (LAYER, ID) SELECT 'o', lower(hex(randomblob(18))) FROM n",
+         {gone});
+    catalog.foldLog();
+    const auto ownBytes = (count(database, "PRAGMA page_count") - pagesBefore) * 4096;
+    ASSERT_GT(ownBytes, gone * 50);
+
+    catalog.files.resetCount();
+    ds::maintenance::MaintenanceApi(database).collectUnnamedBlobs();
+    catalog.foldLog();
+    const auto written = catalog.files.writtenBytes();
+    EXPECT_LT(written, 2 * ownBytes) << "the record's own " << ownBytes << " bytes";
+    EXPECT_EQ(strings(database, "SELECT ID FROM DURABLE_VOLUME_PART_UNNAMED"), std::vector<std::string>{held});
+    EXPECT_EQ(parts(unnamed), 0);
+    EXPECT_GT(parts(held), 0);
+    EXPECT_EQ(base::runtime::readAll(*read).size(), 2 * ds::blob::PieceBytes);
 }
 
 }  // namespace freed_pages_test

@@ -246,6 +246,35 @@ TEST_P(ReadersBesideHeldWrites, ObjectsOfALayerWhoseDeletionIsHeldInItsTransacti
     }));
 }
 
+// A GET of an object that has begun its body before the deletion of its layer, and reads on once the deletion has
+// committed, gets the whole object, in a file and in memory: the deletion leaves the parts in place for their reader.
+// The reader takes little ahead of what it read, so that most of the body is still to be read from the catalog then.
+TEST_P(ReadersBesideHeldWrites, AnObjectReadAcrossTheCommitOfItsLayersDeletionIsReadWhole) {
+    const auto& kind = piecedKinds()[2];
+    constexpr std::uint64_t size = 32 * dataservice::db::blob::PieceBytes + 5;
+    auto client = servertest::guardedClient(served_.url());
+    const auto stored = servertest::putPattern(client, kind.path("cat", "large"), size, kind.seed, false);
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->status, 200) << stored->body;
+    auto reader = servertest::guardedClient(served_.url());
+    servertest::receiveLittleAhead(reader);
+    std::optional<std::string> deletion;
+    const auto got =
+        servertest::getWithPause(reader, kind.path("cat", "large"), kind.seed, dataservice::db::blob::PieceBytes, [&] {
+            try {
+                dataservice::db::config::ConfigApi(served_.catalog()).deleteLayer("obj");
+                deletion = "";
+            } catch (const std::exception& e) {
+                deletion = e.what();
+            }
+        });
+    EXPECT_EQ(deletion, std::optional<std::string>("")) << "the deletion ran to its commit midway";
+    EXPECT_EQ(servertest::outcome(got), wholeAnswer(size));
+    const auto gone = client.Get(kind.path("cat", "large"));
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->status, 404) << gone->body;
+}
+
 // A read held by a deletion past the lock bound of its catalog (a clock that moves only with the pauses of the
 // service's database, so that no test waits for it) is answered 409 before its body, naming what the client asked
 // for: an object by its key and layer, whole or in a range, a run of blob pieces by its data handle.

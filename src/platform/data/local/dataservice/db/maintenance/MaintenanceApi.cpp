@@ -324,12 +324,31 @@ struct UnnamedParts {
 
 const std::string forgetUnnamedRow =
     "DELETE FROM \"DURABLE_VOLUME_PART_UNNAMED\" WHERE rowid = ? AND \"LAYER\" = ? AND \"ID\" = ?";
+// Whether the blob of the record's row `u` is complete.
+const std::string completeUnnamed =
+    "EXISTS (SELECT 1 FROM \"DURABLE_VOLUME_PART\" x WHERE x.\"LAYER\" = u.\"LAYER\" AND x.\"ID\" = u.\"ID\" AND "
+    "x.\"PART_NUMBER\" = 0)";
+
+// Runs `work` beside the temporary table `name` of `columns`, made empty for it and dropped after it.
+void withTemporaryTable(Connection& connection, const std::string& name, const std::string& columns,
+                        const std::function<void()>& work) {
+    const std::string table = "temp.\"" + name + "\"";
+    connection.execute("CREATE TEMP TABLE IF NOT EXISTS \"" + name + "\" (" + columns + ")");
+    try {
+        connection.execute("DELETE FROM " + table);
+        work();
+    } catch (...) {
+        connection.execute("DROP TABLE IF EXISTS " + table);
+        throw;
+    }
+    connection.execute("DROP TABLE " + table);
+}
 
 UnnamedParts findUnnamedParts(Connection& connection) {
     UnnamedParts found;
     const std::string same = " WHERE x.\"LAYER\" = u.\"LAYER\" AND x.\"ID\" = u.\"ID\"";
-    connection.query("SELECT u.rowid, u.\"LAYER\", u.\"ID\", EXISTS (SELECT 1 FROM \"DURABLE_VOLUME_PART\" x" + same +
-                         " AND x.\"PART_NUMBER\" = 0), EXISTS (SELECT 1 FROM \"DURABLE_VOLUME_PART_KEPT\" x" + same +
+    connection.query("SELECT u.rowid, u.\"LAYER\", u.\"ID\", " + completeUnnamed +
+                         ", EXISTS (SELECT 1 FROM \"DURABLE_VOLUME_PART_KEPT\" x" + same +
                          ") OR EXISTS (SELECT 1 FROM \"DURABLE_VOLUME_OPEN_UPLOAD\" x" + same +
                          ") OR EXISTS (SELECT 1 FROM \"DURABLE_VOLUME_PART_READER\" x" + same +
                          ") FROM \"DURABLE_VOLUME_PART_UNNAMED\" u",
@@ -347,35 +366,58 @@ UnnamedParts findUnnamedParts(Connection& connection) {
     // The objects have no index of their blobs: the candidates go into a temporary table, which one pass over the
     // objects' rows looks up (their key's index is no shorter a way to them, and the candidates never come first).
     const std::string candidates = "temp.\"QEV_UNNAMED_PART_CANDIDATES\"";
-    connection.execute(
-        "CREATE TEMP TABLE IF NOT EXISTS \"QEV_UNNAMED_PART_CANDIDATES\" (\"LAYER\" TEXT NOT NULL, "
-        "\"ID\" TEXT NOT NULL, PRIMARY KEY (\"LAYER\", \"ID\"))");
-    try {
-        connection.execute("DELETE FROM " + candidates);
-        for (const auto& [blob, rows] : found.orphans) {
-            connection.execute("INSERT INTO " + candidates + " (\"LAYER\", \"ID\") VALUES (?, ?)",
-                               {blob.first, blob.second});
-        }
-        connection.query(
-            "SELECT DISTINCT o.\"LAYER\", o.\"BLOB_ID\" FROM main.\"METADATA_OBJECT\" o NOT INDEXED CROSS JOIN " +
-                candidates + " c ON c.\"LAYER\" = o.\"LAYER\" AND c.\"ID\" = o.\"BLOB_ID\"",
-            {}, [&](SQLite::Statement& row) {
-                const auto named = found.orphans.find({row.getColumn(0).getString(), row.getColumn(1).getString()});
-                if (named == found.orphans.end()) return;
-                for (const auto rowid : named->second) found.forget.push_back({rowid, named->first});
-                found.orphans.erase(named);
-            });
-    } catch (...) {
-        connection.execute("DROP TABLE IF EXISTS " + candidates);
-        throw;
-    }
-    connection.execute("DROP TABLE " + candidates);
+    withTemporaryTable(
+        connection, "QEV_UNNAMED_PART_CANDIDATES",
+        "\"LAYER\" TEXT NOT NULL, \"ID\" TEXT NOT NULL, PRIMARY KEY (\"LAYER\", \"ID\")", [&] {
+            for (const auto& [blob, rows] : found.orphans) {
+                connection.execute("INSERT INTO " + candidates + " (\"LAYER\", \"ID\") VALUES (?, ?)",
+                                   {blob.first, blob.second});
+            }
+            connection.query(
+                "SELECT DISTINCT o.\"LAYER\", o.\"BLOB_ID\" FROM main.\"METADATA_OBJECT\" o NOT INDEXED CROSS JOIN " +
+                    candidates + " c ON c.\"LAYER\" = o.\"LAYER\" AND c.\"ID\" = o.\"BLOB_ID\"",
+                {}, [&](SQLite::Statement& row) {
+                    const auto named = found.orphans.find({row.getColumn(0).getString(), row.getColumn(1).getString()});
+                    if (named == found.orphans.end()) return;
+                    for (const auto rowid : named->second) found.forget.push_back({rowid, named->first});
+                    found.orphans.erase(named);
+                });
+        });
     return found;
+}
+
+// Forgets the records of the blobs that are not complete any more in one transaction: the record is cleared as the
+// engine clears a whole table (its pages go to the free list unwritten), and the rows of complete blobs are written
+// back in key order, so that the rows of the table and of its index of random ids are each written once.
+void forgetGoneBlobs(Connection& connection) {
+    withTemporaryTable(connection, "QEV_UNNAMED_PART_KEPT", "\"LAYER\" TEXT NOT NULL, \"ID\" TEXT NOT NULL", [&] {
+        connection.execute(
+            "INSERT INTO temp.\"QEV_UNNAMED_PART_KEPT\" SELECT u.\"LAYER\", u.\"ID\" FROM "
+            "main.\"DURABLE_VOLUME_PART_UNNAMED\" u WHERE " +
+            completeUnnamed);
+        connection.execute("DELETE FROM main.\"DURABLE_VOLUME_PART_UNNAMED\"");
+        connection.execute(
+            "INSERT INTO main.\"DURABLE_VOLUME_PART_UNNAMED\" (\"LAYER\", \"ID\") SELECT \"LAYER\", "
+            "\"ID\" FROM temp.\"QEV_UNNAMED_PART_KEPT\" ORDER BY \"LAYER\", \"ID\"");
+    });
 }
 
 }  // namespace
 
 std::int32_t MaintenanceApi::collectUnnamedParts() {
+    // The records of blobs that are gone (an earlier build's replaces between two starts leave one for each) go at
+    // once. The rows kept are written anew, each for a fraction of what it costs later anyway: a blob that nothing
+    // holds goes at this start with its record, and the record of one that an object names is forgotten.
+    if (database_.run<bool>([](Connection& connection) {
+            return exists(
+                connection,
+                "SELECT EXISTS (SELECT 1 FROM \"DURABLE_VOLUME_PART_UNNAMED\" u WHERE NOT " + completeUnnamed + ")",
+                {});
+        })) {
+        // A crash undoes it, and the next start does it again.
+        const common::db::UnsyncedWrites unsynced;
+        database_.write<void>(common::db::transactionally<void>(forgetGoneBlobs));
+    }
     auto found = database_.run<UnnamedParts>(common::db::transactionally<UnnamedParts>(findUnnamedParts));
     // Deletions that a crash undoes are still recorded: the next start does them again.
     const common::db::UnsyncedWrites unsynced;

@@ -69,7 +69,8 @@ public:
     // start). A server of an earlier build that shares the file leaves them: it drops the note of a retired blob, say.
     // Each transaction deletes at most `partRows` rows and, beyond its first row, `partBytes` bytes, part 0 last, so
     // that a blob cut off midway is still complete and recorded for the next start; the record of a blob that is not
-    // complete any more, or that an object names, is forgotten. The number of blobs deleted.
+    // complete any more, or that an object names, is forgotten. The number of blobs deleted. Those of blobs that are
+    // not complete go first, in one transaction that writes about the record's own size, not a page per row.
     std::int32_t collectUnnamedParts();
 
     static constexpr int batchSize = 1000;

@@ -49,16 +49,22 @@ bool complete(Connection& connection, const std::string& layer, const std::strin
     return exists;
 }
 
-std::int64_t sizeOf(Connection& connection, const std::string& layer, const std::string& id) {
-    std::int64_t size = 0;
-    connection.query("SELECT COALESCE(SUM(length(\"PART_DATA\")), 0) " + parts, {layer, id},
-                     [&](SQLite::Statement& row) { size = row.getColumn(0).getInt64(); });
+// The byte count of a complete blob's parts, in one query that reads none of their data; nothing when the blob is
+// not complete.
+std::optional<std::int64_t> completeSize(Connection& connection, const std::string& layer, const std::string& id) {
+    std::optional<std::int64_t> size;
+    connection.query("SELECT COALESCE(SUM(length(\"PART_DATA\")), 0), MAX(\"PART_NUMBER\" = 0) " + parts, {layer, id},
+                     [&](SQLite::Statement& row) {
+                         if (row.getColumn(1).getInt() != 0) size = row.getColumn(0).getInt64();
+                     });
     return size;
 }
 
 // An upload may only add to a blob that is not complete yet: a complete blob's size is recorded by its object.
 void refuseComplete(Connection& connection, const std::string& layer, const std::string& id) {
-    if (complete(connection, layer, id)) throw common::server::BlobConflictException(sizeOf(connection, layer, id));
+    if (complete(connection, layer, id)) {
+        throw common::server::BlobConflictException(completeSize(connection, layer, id).value_or(0));
+    }
 }
 
 std::string optionText(const std::optional<std::int64_t>& value) {
@@ -138,6 +144,54 @@ Bytes readPart(Connection& connection, const std::string& layer, const std::stri
     return bytes;
 }
 
+// The looks of a read at a blob that it takes in a fresh snapshot each time (blob::OpenLooks), with the hold taken
+// for a look again at a blob whose parts did not add up to its size: one that still does not while held is refused.
+class UnevenLooks {
+public:
+    UnevenLooks(CatalogDatabase& database, std::string layer) : database_(database), layer_(std::move(layer)) {}
+
+    blob::OpenLooks& of(const BlobByIdApi::Target& target) {
+        if (!looks_) looks_.emplace(database_, target.id, target.asked);
+        return *looks_;
+    }
+
+    // The parts of `target` did not add up to its size: holds it for the next look, or refuses it when they did not
+    // while it was held already.
+    void uneven(const BlobByIdApi::Target& target) {
+        auto& looks = of(target);
+        forgetOthers(target);
+        if (checking_) looks.lost();
+        checking_ = blob::HeldRead::of(database_, {{}, {{layer_, target.id}}});
+        if (!checking_) {
+            looks.held();
+            return;
+        }
+        checked_ = target.id;
+    }
+
+    // A hold of `target`, whose parts add up, for a read of them: the one of the look again if it holds this blob;
+    // nullptr (after the pause) while a write holds it to delete it.
+    std::unique_ptr<blob::HeldRead> held(const BlobByIdApi::Target& target) {
+        auto& looks = of(target);
+        forgetOthers(target);
+        auto hold = checking_ ? std::move(checking_) : blob::HeldRead::of(database_, {{}, {{layer_, target.id}}});
+        if (!hold) looks.held();
+        return hold;
+    }
+
+private:
+    // The hold of a look again goes when the look finds another blob (the object was replaced meanwhile).
+    void forgetOthers(const BlobByIdApi::Target& target) {
+        if (checking_ && checked_ != target.id) checking_.reset();
+    }
+
+    CatalogDatabase& database_;
+    std::string layer_;
+    std::optional<blob::OpenLooks> looks_;
+    std::unique_ptr<blob::HeldRead> checking_;
+    std::string checked_;
+};
+
 // The parts of one blob, a slice of at most a piece at a time, each read in its own short action: a large part is
 // never held whole. A read of at most a piece is read whole when it is opened, in one read transaction; a longer one
 // holds its blob (blob::HeldRead), so that the parts stay though the blob is replaced or removed while they are
@@ -149,10 +203,7 @@ public:
                                          const std::function<BlobByIdApi::Target(Connection&)>& resolve,
                                          const std::string& layer, std::optional<std::int64_t> start,
                                          std::optional<std::int64_t> end) {
-        std::optional<blob::OpenLooks> looks;
-        // The hold taken for a look again at a blob whose parts did not add up to its size, and the blob it holds.
-        std::unique_ptr<blob::HeldRead> checking;
-        std::string checked;
+        UnevenLooks looks(database, layer);
         for (;;) {
             std::unique_ptr<PartSource> source(new PartSource(layer));
             BlobByIdApi::Target target;
@@ -182,29 +233,18 @@ public:
             if (!uneven && total <= static_cast<std::int64_t>(blob::PieceBytes)) {
                 return std::make_unique<base::runtime::MemorySource>(std::move(source->read_));
             }
-            if (!looks) looks.emplace(database, source->id_, target.asked);
-            if (checking && checked != source->id_) checking.reset();
             if (uneven) {
-                if (checking) looks->lost();
-                checking = blob::HeldRead::of(database, {{}, {{layer, source->id_}}});
-                if (!checking) {
-                    looks->held();
-                    continue;
-                }
-                checked = source->id_;
+                looks.uneven(target);
                 continue;
             }
-            source->held_ = checking ? std::move(checking) : blob::HeldRead::of(database, {{}, {{layer, source->id_}}});
-            if (!source->held_) {
-                looks->held();
-                continue;
-            }
+            source->held_ = looks.held(target);
+            if (!source->held_) continue;
             // The first slice, read now: the blob is still there (no write deleted it before the hold).
             if (auto first = source->nextSlice()) {
                 source->first_ = std::move(*first);
                 return source;
             }
-            looks->gone({source->id_});
+            looks.of(target).gone({source->id_});
         }
     }
 
@@ -317,15 +357,32 @@ void BlobByIdApi::remove(const std::string& layer, const std::string& id) {
 }
 
 Action<std::int64_t> BlobByIdApi::totalSize(const std::string& layer, const std::string& id) const {
-    return [check = checkExists(layer, id), layer, id](Connection& connection) {
-        check(connection);
-        return sizeOf(connection, layer, id);
+    return [layer, id](Connection& connection) {
+        const auto size = completeSize(connection, layer, id);
+        if (!size) throw common::NoSuchElementException(notFound(layer, id));
+        return *size;
     };
 }
 
 base::runtime::SourcePtr BlobByIdApi::open(std::function<Target(Connection&)> resolve, const std::string& layer,
                                            std::optional<std::int64_t> start, std::optional<std::int64_t> end) {
     return PartSource::open(database_, resolve, layer, start, end);
+}
+
+BlobByIdApi::Target BlobByIdApi::resolveWhole(const std::function<Target(Connection&)>& resolve,
+                                              const std::string& layer) {
+    UnevenLooks looks(database_, layer);
+    for (;;) {
+        Target target;
+        bool uneven = false;
+        database_.run<void>(common::db::transactionally<void>([&](Connection& connection) {
+            target = resolve(connection);
+            const auto size = totalSize(layer, target.id)(connection);
+            uneven = target.size && size != *target.size;
+        }));
+        if (!uneven) return target;
+        looks.uneven(target);
+    }
 }
 
 base::runtime::SourcePtr BlobByIdApi::get(const std::string& layer, const std::string& id) {

@@ -85,6 +85,9 @@ public:
         std::string asked;
     };
 
+    // The blob that `resolve` finds inside a read transaction, with none of its data read: refused as `open` refuses
+    // it when its parts hold another count of bytes than it records, or when it is not complete.
+    Target resolveWhole(const std::function<Target(common::db::Connection&)>& resolve, const std::string& layer);
     // The reads of `get` for the blob that `resolve` finds inside the read transaction.
     base::runtime::SourcePtr open(std::function<Target(common::db::Connection&)> resolve, const std::string& layer,
                                   std::optional<std::int64_t> start, std::optional<std::int64_t> end);

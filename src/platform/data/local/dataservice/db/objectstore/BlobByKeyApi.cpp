@@ -199,6 +199,18 @@ ObjectMetadata::ObjectMeta BlobByKeyApi::getMetadata(const std::string& layer, c
     return std::move(*meta);
 }
 
+ObjectMetadata::ObjectMeta BlobByKeyApi::getWholeMetadata(const std::string& layer, const std::string& key) {
+    std::optional<ObjectMetadata::ObjectMeta> found;
+    byId_.resolveWhole(
+        [&](Connection& connection) {
+            found = currentRow(connection, layer, key);
+            if (!found) throw common::NoSuchElementException(keyNotFound(layer, key));
+            return targetOf(*found);
+        },
+        layer);
+    return std::move(*found);
+}
+
 base::runtime::SourcePtr BlobByKeyApi::get(const std::string& layer, const std::string& key) {
     return getWithMetadata(layer, key, [](Connection&) {}).second;
 }

@@ -65,6 +65,9 @@ public:
                                                                        const std::string& key);
     // "Object [<key>] does not exist in layer [<layer>]" (not found) for a missing key.
     model::ObjectMetadata::ObjectMeta getMetadata(const std::string& layer, const std::string& key);
+    // `getMetadata`, refused as a read of the object is when its blob holds another count of bytes than the row
+    // records (the total read in the row's snapshot, none of the data).
+    model::ObjectMetadata::ObjectMeta getWholeMetadata(const std::string& layer, const std::string& key);
     // The content; the row and its parts are read in one read transaction.
     base::runtime::SourcePtr get(const std::string& layer, const std::string& key);
     // `get` with the object's metadata, read in the same snapshot as its parts, after `check` (of the layer).

@@ -737,22 +737,33 @@ TEST_F(ByKeyApiServletTest, AnObjectThatLostAPartFromTheFileIsRefusedBeforeItsBo
     EXPECT_EQ(ranged->status, 206);
     EXPECT_EQ(ranged->body, std::string(10, 'd') + std::string(10, 'h'));
 
-    const std::string missing = "The pieces of the blob " + lost + " are missing from the catalog file";
-    for (const std::string range :
-         {"", "bytes=0-99", "bytes=0-", "bytes=6000000-6000099", "bytes=5242870-5242889", "bytes=12000000-"}) {
-        SCOPED_TRACE(range.empty() ? "whole" : range);
-        const auto answer = get(std::string(base) + "/keys/lost",
-                                range.empty() ? httplib::Headers{} : httplib::Headers{{"Range", range}});
-        if (!answer) {
-            ADD_FAILURE() << "no whole answer: the body was cut";
-            continue;
+    const std::string missing =
+        R"({"error":"The pieces of the blob )" + lost + R"( are missing from the catalog file"})";
+    // A HEAD answers what the GET answers, less the body: the same status and the headers of the error.
+    for (const std::string method : {"GET", "HEAD"}) {
+        for (const std::string range :
+             {"", "bytes=0-99", "bytes=0-", "bytes=6000000-6000099", "bytes=5242870-5242889", "bytes=12000000-"}) {
+            SCOPED_TRACE(method + " " + (range.empty() ? "whole" : range));
+            const auto headers = range.empty() ? httplib::Headers{} : httplib::Headers{{"Range", range}};
+            const auto answer = method == "HEAD" ? http().Head(std::string(base) + "/keys/lost", headers)
+                                                 : get(std::string(base) + "/keys/lost", headers);
+            if (!answer) {
+                ADD_FAILURE() << "no whole answer: the body was cut";
+                continue;
+            }
+            EXPECT_EQ(answer->status, 500);
+            EXPECT_EQ(answer->get_header_value("Content-Type"), "application/json");
+            EXPECT_EQ(answer->get_header_value("Content-Length"), std::to_string(missing.size()));
+            const auto& body = answer->body;
+            EXPECT_EQ(body.size() < 1000 ? body : std::to_string(body.size()) + " bytes",
+                      method == "HEAD" ? "" : missing);
         }
-        EXPECT_EQ(answer->status, 500);
-        EXPECT_EQ(answer->get_header_value("Content-Type"), "application/json");
-        const auto& body = answer->body;
-        EXPECT_EQ(body.size() < 1000 ? body : std::to_string(body.size()) + " bytes",
-                  R"({"error":")" + missing + R"("})");
     }
+    // The whole object's HEAD keeps its own answer.
+    const auto head = http().Head(std::string(base) + "/keys/gaps");
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->status, 200);
+    EXPECT_EQ(head->get_header_value("Content-Length"), std::to_string(3 * partBytes));
 }
 
 }  // namespace

@@ -290,7 +290,7 @@ ObjectContent ByKeyApiImpl::getBlobByKey(const std::string& catalogId, const std
 ObjectHeaders ByKeyApiImpl::getBlobMetadataByKey(const std::string& catalogId, const std::string& layerId,
                                                  const std::string& key) {
     auto store = mountAndCheckLayer(catalogId, layerId);
-    return headersOf(store->byKey.getMetadata(layerId, key));
+    return headersOf(store->byKey.getWholeMetadata(layerId, key));
 }
 
 void ByKeyApiImpl::putBlobByKey(const std::string& catalogId, const std::string& layerId, const std::string& key,
