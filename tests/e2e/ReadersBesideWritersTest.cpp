@@ -99,9 +99,9 @@ protected:
 
 // A reader of one server whose blob a second server (another process) replaces while the reader waits in the
 // middle of the body, then a connection of the test takes the file's write lock: the reader gets the first version
-// whole before that lets go. Once it has let go, the next write of the reader's server leaves no piece of the
-// replaced run in the file, without a restart.
-TEST_F(ReadersBesideOtherProcesses, AReplacedRunGoesWithTheNextWriteOnceItsReaderEndedBesideAHeldLock) {
+// whole before that lets go. Once it has let go, the reader's server leaves no piece of the replaced run in the file,
+// without a restart and whether or not it writes again.
+TEST_F(ReadersBesideOtherProcesses, AReplacedRunGoesOnceItsReaderEndedBesideAHeldLock) {
     const auto reader = start("reader");
     const auto writer = start("writer");
     ASSERT_FALSE(reader.url.empty()) << reader.process->err();
@@ -133,8 +133,14 @@ TEST_F(ReadersBesideOtherProcesses, AReplacedRunGoesWithTheNextWriteOnceItsReade
     const auto next = http.Put(kind.path("cat", "next"), "a small blob", "application/octet-stream");
     ASSERT_TRUE(next);
     EXPECT_EQ(next->status, 200) << next->body;
-    EXPECT_EQ(servertest::countOf(file(), "SELECT COUNT(*) FROM BLOB_PIECE WHERE RUN = ?", {run}), 0);
-    EXPECT_EQ(servertest::rowsOf(file(), "BLOB_PIECE_KEPT"), 0);
+    EXPECT_TRUE(::support::pollUntil(
+        [&] {
+            return servertest::countOf(file(), "SELECT COUNT(*) FROM BLOB_PIECE WHERE RUN = ?", {run}) == 0 &&
+                   servertest::rowsOf(file(), "BLOB_PIECE_KEPT") == 0;
+        },
+        ::support::BackgroundWorkLimit, std::chrono::milliseconds(20)))
+        << servertest::countOf(file(), "SELECT COUNT(*) FROM BLOB_PIECE WHERE RUN = ?", {run})
+        << " pieces of the replaced run are left";
     EXPECT_EQ(servertest::outcome(servertest::getPattern(http, path, 2)), wholeAnswer(PiecedBytes));
     EXPECT_EQ(writer.process->interruptAndWait(), 0) << writer.process->err();
     EXPECT_EQ(reader.process->interruptAndWait(), 0) << reader.process->err();

@@ -10,6 +10,7 @@
 #include "platform/data/local/common/db/IndexExtensions.h"
 #include "platform/data/local/common/db/Query.h"
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
+#include "platform/data/local/dataservice/db/blob/RetiredRows.h"
 #include "platform/data/local/dataservice/db/blob/RunWriters.h"
 #include "platform/data/local/dataservice/db/blob/VolatileBlobApi.h"
 #include "platform/data/local/dataservice/db/customproperties/CustomPropertiesApi.h"
@@ -337,16 +338,19 @@ TEST(ReaderCollection, WhatWasKeptForGoneReadersGoesWithThem) {
     EXPECT_EQ(kept(), std::make_pair(std::int64_t{2}, std::int64_t{4}));
     const std::chrono::milliseconds expiry = std::chrono::hours(2);
     const auto startAt = [&](std::int64_t at) {
-        return database->write<std::int32_t>(
+        const auto collected = database->write<std::int32_t>(
             [&](db::Connection& connection) { return maintenance.collectGoneReaders(expiry, at)(connection); });
+        database->retired().settle();
+        return collected;
     };
     EXPECT_EQ(startAt(nowMillis() + expiry.count() - 60000), 0);
     EXPECT_EQ(startAt(nowMillis() + expiry.count() + 60000), 2);
     EXPECT_EQ(kept(), std::make_pair(std::int64_t{1}, std::int64_t{2}));
-    // The reads under way are whole, and what was kept for them goes once they ended: by the next write at the
-    // latest.
+    // The reads under way are whole, and what was kept for them goes once they ended, on the catalog's collecting
+    // thread.
     for (const auto& source : live) EXPECT_EQ(base::runtime::readAll(*source), bytes);
     live.clear();
+    database->retired().settle();
     EXPECT_TRUE(store.put("v", "after", db::Bytes(1, std::byte{1})));
     EXPECT_EQ(kept(), std::make_pair(std::int64_t{0}, std::int64_t{0}));
     EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART") +

@@ -13,6 +13,7 @@
 #include "platform/data/local/common/db/Database.h"
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
 #include "platform/data/local/server/StreamedBodies.h"
+#include "support/Polling.h"
 #include "support/RawHttp.h"
 
 namespace large_volatile_blob_test {
@@ -127,7 +128,7 @@ TEST_F(LargeVolatileBlobTest, AReaderGetsTheBlobStoredWhenItBegan) {
     struct Case {
         std::string handle;
         std::function<httplib::Result(httplib::Client&, const std::string&)> write;
-        std::int64_t piecesAfter;  // in the catalog once the reader is done and one more write was answered
+        std::int64_t piecesAfter;  // in the catalog once the reader is done and its end's collection ran
     };
     const std::uint64_t size = 24 * PieceBytes + 5;
     const std::vector<Case> cases = {
@@ -154,7 +155,9 @@ TEST_F(LargeVolatileBlobTest, AReaderGetsTheBlobStoredWhenItBegan) {
         EXPECT_EQ(got.received, size);
         EXPECT_TRUE(got.matches);
         EXPECT_EQ(putPattern(http, VOLATILE + "vol/data/after", 10, 3, false)->status, 200);
-        EXPECT_EQ(pieces(), test.piecesAfter);
+        EXPECT_TRUE(::support::pollUntil([&] { return pieces() == test.piecesAfter; }, ::support::BackgroundWorkLimit,
+                                         std::chrono::milliseconds(20)))
+            << pieces() << " pieces";
     }
     const auto replaced = getPattern(http, VOLATILE + "vol/data/replaced", 2);
     EXPECT_EQ(replaced.received, size + 7);
