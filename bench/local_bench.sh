@@ -38,7 +38,9 @@ bench_anchor() {
     fi
     anchor=$(cd "$(dirname "$anchor")" && pwd)/$(basename "$anchor")
     anchorName=$commit
-    [[ -n "${4:-}${QEV_BENCH_ANCHOR_QEV:-}" ]] && anchorName=${4:-$QEV_BENCH_ANCHOR_QEV}
+    if [[ -n "${4:-}${QEV_BENCH_ANCHOR_QEV:-}" ]]; then
+        anchorName=${4:-$QEV_BENCH_ANCHOR_QEV}
+    fi
 }
 bench_python=$bench_dir
 server=""
