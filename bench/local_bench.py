@@ -1,5 +1,5 @@
 # Helpers of the benchmark scripts that drive `qev local server` (imported with PYTHONPATH=bench): the server's
-# memory from /proc, a sampler of peaks, bodies to PUT, slow and whole readers of a blob, a load of keep-alive
+# memory from /proc, a sampler of peaks, bodies to PUT, slow, steady and whole readers of a blob, a load of keep-alive
 # connections from several processes, and the rows.
 import http.client, json, math, multiprocessing, os, socket, statistics, sys, threading, time, urllib.parse
 
@@ -403,6 +403,51 @@ def write_rows(rows, prefix="   "):
     sys.stdout.flush()
 
 
+def answer_head(head):
+    """The status and the Content-Length (-1 when none) of an answer's head, the bytes before its blank line."""
+    lines = head.decode(errors="replace").split("\r\n")
+    length = -1
+    for line in lines[1:]:
+        key, _, value = line.partition(":")
+        if key.strip().lower() == "content-length":
+            length = int(value)
+    return int(lines[0].split(" ", 2)[1]), length
+
+
+def steady_reader(url, path, piece, pause, receive_buffer, limit):
+    """A GET of `path` that takes at most `piece` bytes at a time with `pause` seconds after each, from a receive
+    buffer of `receive_buffer` bytes, ended at `limit` seconds. Returns (status, body bytes, length announced, seconds,
+    the error if any)."""
+    target = urllib.parse.urlsplit(url)
+    status, length, body, head, error = 0, -1, 0, b"", ""
+    start = time.monotonic()
+    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as sock:
+        sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, receive_buffer)
+        sock.settimeout(limit)
+        try:
+            sock.connect((target.hostname, target.port))
+            sock.sendall(f"GET {path} HTTP/1.1\r\nHost: {target.hostname}\r\nConnection: close\r\n\r\n".encode())
+            while not (status and 0 <= length <= body):
+                if time.monotonic() - start > limit:
+                    error = "cut at the limit of time"
+                    break
+                data = sock.recv(piece)
+                if not data:
+                    break
+                if status:
+                    body += len(data)
+                else:
+                    head += data
+                    end = head.find(b"\r\n\r\n")
+                    if end >= 0:
+                        status, length = answer_head(head[:end])
+                        body = len(head) - end - 4
+                time.sleep(pause)
+        except OSError as e:
+            error = type(e).__name__
+    return status, body, length, time.monotonic() - start, error
+
+
 def paced_readers(url, path, count, rate, limit, connected=None):
     """`count` concurrent GETs of `path` in this one process, each taking at most `rate` bytes a second from a receive
     buffer of 64 KiB, all ended by `limit` seconds (curl's --limit-rate lets a transfer through unpaced now and then).
@@ -461,13 +506,9 @@ def paced_readers(url, path, count, rate, limit, connected=None):
                 reader["head"] += data
                 end = reader["head"].find(b"\r\n\r\n")
                 if end >= 0:
-                    head, rest = reader["head"][:end].decode(errors="replace"), reader["head"][end + 4:]
+                    rest = reader["head"][end + 4:]
+                    reader["status"], reader["length"] = answer_head(reader["head"][:end])
                     reader["head"] = reader["head"][:end + 4]
-                    reader["status"] = int(head.split(" ", 2)[1])
-                    for line in head.split("\r\n")[1:]:
-                        key, _, value = line.partition(":")
-                        if key.strip().lower() == "content-length":
-                            reader["length"] = int(value)
                     reader["body"] = len(rest)
                     reader["sample"] = rest if reader["status"] != 200 else b""
             if reader["status"] and 0 <= reader["length"] <= reader["body"]:

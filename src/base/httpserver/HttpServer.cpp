@@ -5,8 +5,12 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
+#endif
+#ifdef __linux__
+#include <linux/sockios.h>
 #endif
 #include <unistd.h>
 #include <zlib.h>
@@ -15,6 +19,7 @@
 #include <array>
 #include <cerrno>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <utility>
@@ -69,7 +74,7 @@ public:
         : socket_(socket), limits_(limits), workers_(workers), ours_(ours) {}
 
     bool is_readable() const override { return headLeft_ > 0; }
-    bool is_writable() const override { return awaitClient(POLLOUT, limits_.writeTimeoutMs); }
+    bool is_writable() const override { return awaitRoom(); }
 
     // The library reads the checked head (or the origin form of it) and nothing else.
     ssize_t read(char* ptr, size_t size) override {
@@ -246,6 +251,8 @@ public:
 private:
     static constexpr std::size_t MAX_HEAD_BYTES = 64 * 1024;
     static constexpr std::size_t READ_BYTES = 64 * 1024;
+    // How often a wait for room looks whether the client took bytes.
+    static constexpr int ROOM_SLICE_MS = 250;
 
     static int millisecondsUntil(std::chrono::steady_clock::time_point deadline) {
         const auto left =
@@ -299,17 +306,28 @@ private:
 
     bool buffered() const { return begin_ < end_; }
 
-    bool ready(short events, int timeoutMs) const {
+    // poll's result for the socket: > 0 ready, 0 time out, < 0 failure.
+    int pollSocket(short events, int timeoutMs) const {
         pollfd fd{socket_, events, 0};
         int result;
         do {
             result = ::poll(&fd, 1, timeoutMs);
         } while (result < 0 && errno == EINTR);
-        return result > 0;
+        return result;
+    }
+    bool ready(short events, int timeoutMs) const { return pollSocket(events, timeoutMs) > 0; }
+
+    // The bytes sent that the client has not acknowledged yet; -1 where the system does not tell.
+    std::int64_t unacknowledged() const {
+#ifdef SIOCOUTQ
+        int queued = 0;
+        if (::ioctl(socket_, SIOCOUTQ, &queued) == 0) return queued;
+#endif
+        return -1;
     }
 
-    // Sends `first` and then `second` in one call, as much as the socket takes; waits for room at most the write
-    // time, and only when there is none.
+    // Sends `first` and then `second` in one call, as much as the socket takes; waits for room (awaitRoom) only when
+    // there is none.
     ssize_t send(const char* first, std::size_t firstSize, const char* second, std::size_t secondSize) {
         iovec parts[2] = {{const_cast<char*>(first), firstSize}, {const_cast<char*>(second), secondSize}};
         msghdr message{};
@@ -322,16 +340,45 @@ private:
                 return n;
             }
             if (errno == EINTR) continue;
-            if ((errno != EAGAIN && errno != EWOULDBLOCK) || !awaitClient(POLLOUT, limits_.writeTimeoutMs)) return -1;
+            if ((errno != EAGAIN && errno != EWOULDBLOCK) || !awaitRoom()) return -1;
         }
     }
 
     // Like ready, for a wait on the client that may be long: a slow client holds no worker that others need.
     bool awaitClient(short events, int timeoutMs) const {
-        if (ready(events, 0)) return true;
-        if (workers_ == nullptr) return ready(events, timeoutMs);
+        return ready(events, 0) || away([&] { return ready(events, timeoutMs); });
+    }
+
+    // Waits for room to send, until the write time has passed without the client taking any of the bytes sent. The
+    // system tells of room only once a good part of the send buffer is free (on Linux a third of it, and the buffer
+    // grows to megabytes): a slow client that keeps reading may take longer than the write time to free that much.
+    // So the wait looks, each slice, whether the bytes not yet acknowledged became fewer, and then counts the write
+    // time anew. Where the system does not tell that count, the write time is a bound of the whole wait.
+    bool awaitRoom() const {
+        if (ready(POLLOUT, 0)) return true;
+        return away([&] {
+            auto queued = unacknowledged();
+            auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limits_.writeTimeoutMs);
+            while (true) {
+                const int result = pollSocket(POLLOUT, std::min(millisecondsUntil(deadline), ROOM_SLICE_MS));
+                if (result != 0) return result > 0;
+                const auto now = std::chrono::steady_clock::now();
+                const auto left = unacknowledged();
+                if (left >= 0 && left < queued) {
+                    queued = left;
+                    deadline = now + std::chrono::milliseconds(limits_.writeTimeoutMs);
+                } else if (now >= deadline) {
+                    return false;
+                }
+            }
+        });
+    }
+
+    // Runs `wait` away from the workers, when the stream has them.
+    bool away(const std::function<bool()>& wait) const {
+        if (workers_ == nullptr) return wait();
         bool arrived = false;
-        workers_->awayWhile([&] { arrived = ready(events, timeoutMs); });
+        workers_->awayWhile([&] { arrived = wait(); });
         return arrived;
     }
 

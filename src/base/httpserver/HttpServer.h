@@ -32,6 +32,8 @@ struct ServerOptions {
     std::size_t keepAliveMaxCount = 1000;          // requests per connection
     std::chrono::seconds keepAliveTimeout{5};      // wait for the next request on a kept connection
     std::chrono::seconds readTimeout{30};
+    // An answer whose client takes none of its bytes for this long ends its connection; a slow client that keeps
+    // reading is never cut.
     std::chrono::seconds writeTimeout{30};
     // A request head must arrive whole within this time (408 otherwise).
     std::chrono::milliseconds headTimeout{10000};

@@ -796,4 +796,123 @@ TEST(GetAllServerAnswerTest, ASizedAnswerArrivesWithItsHeadAndTheConnectionGoesO
     server.join();
 }
 
+// A GET of a large body read by a client with a small receive buffer, `piece` bytes at a time with `pause` between
+// reads, and once `stallAfter` bytes of the body have come, no read for `stall`.
+struct PacedRead {
+    std::string target;
+    std::size_t piece = 4096;
+    std::chrono::milliseconds pause{10};
+    std::size_t stallAfter = 0;
+    std::chrono::milliseconds stall{0};
+};
+
+// "whole" when the whole body of a 200 answer arrived, "cut" when the connection ended before it did, "no answer"
+// when no 200 answer with a length came.
+std::string outcomeOf(int port, const PacedRead& read) {
+    const base::sys::Socket fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd == base::sys::NO_SOCKET) return "no answer";
+    // Set before the connection, so that the window the client offers stays this small.
+    const int receiveBuffer = 4096;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&receiveBuffer), sizeof receiveBuffer);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const std::string request = "GET " + read.target + " HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n";
+    std::string outcome = "no answer";
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::send(fd, request.data(), static_cast<int>(request.size()), MSG_NOSIGNAL) ==
+            static_cast<long>(request.size())) {
+        std::string head;
+        std::size_t length = 0;
+        std::size_t body = 0;
+        bool stalled = false;
+        std::vector<char> buffer(read.piece);
+        // The guard of each wait stands against a hang only: the server's bound is far shorter.
+        pollfd ready{fd, POLLIN, 0};
+        while (::poll(&ready, 1, 30000) > 0) {
+            const auto n = ::recv(fd, buffer.data(), buffer.size(), 0);
+            if (n <= 0) break;
+            std::string_view bytes(buffer.data(), static_cast<std::size_t>(n));
+            if (length == 0) {
+                const auto before = head.size();
+                head.append(bytes);
+                const auto end = head.find("\r\n\r\n");
+                if (end == std::string::npos) continue;
+                const auto at = head.find("Content-Length: ");
+                if (!head.starts_with("HTTP/1.1 200") || at == std::string::npos || at > end) break;
+                length = std::stoul(head.substr(at + 16));
+                bytes.remove_prefix(end + 4 - before);
+                outcome = "cut";
+            }
+            body += bytes.size();
+            if (body >= length) {
+                outcome = body == length ? "whole" : "too long";
+                break;
+            }
+            if (!stalled && read.stall.count() > 0 && body >= read.stallAfter) {
+                stalled = true;
+                std::this_thread::sleep_for(read.stall);
+            }
+            std::this_thread::sleep_for(read.pause);
+        }
+    }
+    base::sys::closeSocket(fd);
+    return outcome;
+}
+
+// A server of a short write bound, with a body of 4 MiB as one string and as a source pulled piece by piece.
+class WriteBoundTest : public ::testing::Test {
+protected:
+    static constexpr std::size_t BODY_BYTES = 4 * 1024 * 1024;
+
+    void SetUp() override {
+        ServerOptions options;
+        options.writeTimeout = std::chrono::seconds(1);
+        server_ = std::make_unique<HttpServer>(options);
+        server_->router().add("GET", "/whole", [](Exchange& exchange) {
+            exchange.response().set_content(std::string(BODY_BYTES, 'w'), "application/octet-stream");
+        });
+        server_->router().add("GET", "/source", [](Exchange& exchange) {
+            exchange.sendSource(std::make_unique<base::runtime::MemorySource>(
+                                    base::runtime::Chunk(BODY_BYTES, std::byte{'s'}), 64 * 1024),
+                                "application/octet-stream", BODY_BYTES);
+        });
+        server_->start();
+    }
+    void TearDown() override {
+        server_->stop();
+        server_->join();
+    }
+
+    // Reads each in a thread of its own, all at once; the outcome of each (outcomeOf).
+    std::vector<std::string> readAll(const std::vector<PacedRead>& reads) {
+        std::vector<std::future<std::string>> readers;
+        for (const auto& read : reads) {
+            readers.push_back(
+                std::async(std::launch::async, [this, read] { return outcomeOf(server_->port(), read); }));
+        }
+        std::vector<std::string> outcomes;
+        for (auto& reader : readers) outcomes.push_back(reader.get());
+        return outcomes;
+    }
+
+    std::unique_ptr<HttpServer> server_;
+};
+
+// A reader of about 400 KB/s never stops for long, yet takes longer than the bound to free the third of the
+// server's send buffer (megabytes) after which the system tells of room again. It is served whole.
+TEST_F(WriteBoundTest, ASlowReaderThatKeepsReadingIsServedWhole) {
+    // The body of one string, and of a source.
+    EXPECT_EQ(readAll({{"/whole"}, {"/source"}}), (std::vector<std::string>{"whole", "whole"}));
+}
+
+// A reader that stops reading for longer than the bound is cut, whatever it reads afterwards.
+TEST_F(WriteBoundTest, AReaderThatStopsReadingIsCutAfterTheBound) {
+    using std::chrono::milliseconds;
+    EXPECT_EQ(readAll({{"/whole", 4096, milliseconds(0), 64 * 1024, milliseconds(5000)},
+                       {"/source", 4096, milliseconds(0), 64 * 1024, milliseconds(5000)}}),
+              (std::vector<std::string>{"cut", "cut"}));
+}
+
 }  // namespace
