@@ -84,6 +84,17 @@ protected:
         ASSERT_EQ(earlier.process->interruptAndWait(), 0) << earlier.process->err();
     }
 
+    // Whether the pieces of the run, and every note of a retired run, go from the file (a collection runs in the
+    // background).
+    bool runGoes(const std::string& run) const {
+        return ::support::pollUntil(
+            [&] {
+                return servertest::countOf(file(), "SELECT COUNT(*) FROM BLOB_PIECE WHERE RUN = ?", {run}) == 0 &&
+                       servertest::rowsOf(file(), "BLOB_PIECE_KEPT") == 0;
+            },
+            ::support::BackgroundWorkLimit, std::chrono::milliseconds(20));
+    }
+
     // A `qev` command on the catalog folder, with these changes of its environment.
     qev::test::RunResult run(const std::vector<std::string>& args,
                              const std::map<std::string, std::optional<std::string>>& env = {}) const {
@@ -133,14 +144,8 @@ TEST_F(ReadersBesideOtherProcesses, AReplacedRunGoesOnceItsReaderEndedBesideAHel
     const auto next = http.Put(kind.path("cat", "next"), "a small blob", "application/octet-stream");
     ASSERT_TRUE(next);
     EXPECT_EQ(next->status, 200) << next->body;
-    EXPECT_TRUE(::support::pollUntil(
-        [&] {
-            return servertest::countOf(file(), "SELECT COUNT(*) FROM BLOB_PIECE WHERE RUN = ?", {run}) == 0 &&
-                   servertest::rowsOf(file(), "BLOB_PIECE_KEPT") == 0;
-        },
-        ::support::BackgroundWorkLimit, std::chrono::milliseconds(20)))
-        << servertest::countOf(file(), "SELECT COUNT(*) FROM BLOB_PIECE WHERE RUN = ?", {run})
-        << " pieces of the replaced run are left";
+    EXPECT_TRUE(runGoes(run)) << servertest::countOf(file(), "SELECT COUNT(*) FROM BLOB_PIECE WHERE RUN = ?", {run})
+                              << " pieces of the replaced run are left";
     EXPECT_EQ(servertest::outcome(servertest::getPattern(http, path, 2)), wholeAnswer(PiecedBytes));
     EXPECT_EQ(writer.process->interruptAndWait(), 0) << writer.process->err();
     EXPECT_EQ(reader.process->interruptAndWait(), 0) << reader.process->err();
@@ -184,14 +189,8 @@ TEST_F(ReadersBesideOtherProcesses, AReplacedRunGoesWhenItsReaderEndsEarlyWhiche
         EXPECT_FALSE(got);
         EXPECT_EQ(replaced, 200);
         EXPECT_LT(received, HeldBytes);
-        EXPECT_TRUE(::support::pollUntil(
-            [&] {
-                return servertest::countOf(file(), "SELECT COUNT(*) FROM BLOB_PIECE WHERE RUN = ?", {run}) == 0 &&
-                       servertest::rowsOf(file(), "BLOB_PIECE_KEPT") == 0;
-            },
-            ::support::BackgroundWorkLimit, std::chrono::milliseconds(20)))
-            << servertest::countOf(file(), "SELECT COUNT(*) FROM BLOB_PIECE WHERE RUN = ?", {run})
-            << " pieces of the replaced run are left";
+        EXPECT_TRUE(runGoes(run)) << servertest::countOf(file(), "SELECT COUNT(*) FROM BLOB_PIECE WHERE RUN = ?", {run})
+                                  << " pieces of the replaced run are left";
         EXPECT_EQ(servertest::outcome(servertest::getPattern(http, path, 2)), wholeAnswer(PiecedBytes));
         EXPECT_EQ(reader.process->interruptAndWait(), 0) << reader.process->err();
     }

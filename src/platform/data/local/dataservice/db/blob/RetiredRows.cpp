@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/runtime/FailureText.h"
 #include "platform/data/local/common/db/Logging.h"
 #include "platform/data/local/common/db/WriteScopes.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
@@ -86,16 +87,6 @@ bool found(Connection& connection, const std::string& sql, const std::vector<com
 
 std::shared_ptr<spdlog::logger> logger() {
     return common::db::namedLogger("com.ostrel.platform.data.local.dataservice.db.blob.RetiredRows");
-}
-
-std::string reasonOf(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "an unknown failure";
-    }
 }
 
 }  // namespace
@@ -383,7 +374,7 @@ void RetiredRows::setAside(const std::string& key, const std::string& what, cons
             now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(pauseAfter(aside.failures)).count();
         ++aside.failures;
     }
-    const auto reason = reasonOf(failure);
+    const auto reason = base::runtime::failureText(failure);
     logger()->debug("The retired rows of {} stay until a later try: {}", what, reason);
     if (first) {
         const auto& file = database_.db().settings().filename;
@@ -406,7 +397,7 @@ std::chrono::seconds RetiredRows::pauseAfter(int failures) {
 void RetiredRows::failed() noexcept {
     ++failed_;
     markRetired();
-    const auto reason = reasonOf(std::current_exception());
+    const auto reason = base::runtime::failureText(std::current_exception());
     {
         std::lock_guard lock(failures_);
         // The next try waits: a collection that fails now (a full disk, say) most likely fails again at once.
