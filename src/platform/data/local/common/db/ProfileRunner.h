@@ -85,17 +85,29 @@ private:
     template <class T>
     T perform(const Action<T>& action, bool grouped) const {
         const auto& settings = profileConfig_->settings();
-        const auto started = settings.currentTime();
-        const auto deadline = started + settings.lockDeadline;
+        auto started = settings.currentTime();
+        auto deadline = started + settings.lockDeadline;
+        // A wait for a file descriptor is no wait for a lock: the action's start and deadline move on by it, so that
+        // work under way (a body read piece by piece) that waited long for one still waits out the locks it meets.
+        std::chrono::steady_clock::time_point waitBegan;
+        const DatabaseHandle::FilesWaitNotice filesWaited = [&](bool begins) {
+            const auto now = settings.currentTime();
+            if (begins) {
+                waitBegan = now;
+                return;
+            }
+            started += now - waitBegan;
+            deadline += now - waitBegan;
+        };
         auto body = [&]() -> T {
             const auto remaining =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - settings.currentTime());
             const auto busyTimeout = std::max(std::chrono::milliseconds(0), std::min(settings.busyTimeout, remaining));
             const auto on = [&](const std::function<void(Connection&)>& work) {
                 if (grouped) {
-                    db_.withWriteConnection(work, busyTimeout);
+                    db_.withWriteConnection(work, busyTimeout, filesWaited);
                 } else {
-                    db_.withConnection(work, busyTimeout);
+                    db_.withConnection(work, busyTimeout, filesWaited);
                 }
             };
             if constexpr (std::is_void_v<T>) {
