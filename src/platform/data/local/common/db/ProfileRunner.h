@@ -85,23 +85,28 @@ private:
     template <class T>
     T perform(const Action<T>& action, bool grouped) const {
         const auto& settings = profileConfig_->settings();
-        auto started = settings.currentTime();
-        auto deadline = started + settings.lockDeadline;
         // A wait for a file descriptor is no wait for a lock: the action's start and deadline move on by it, so that
         // work under way (a body read piece by piece) that waited long for one still waits out the locks it meets.
-        std::chrono::steady_clock::time_point waitBegan;
-        const DatabaseHandle::FilesWaitNotice filesWaited = [&](bool begins) {
+        struct Bounds {
+            std::chrono::steady_clock::time_point started;
+            std::chrono::steady_clock::time_point deadline;
+            std::chrono::steady_clock::time_point waitBegan;
+        } bounds;
+        bounds.started = settings.currentTime();
+        bounds.deadline = bounds.started + settings.lockDeadline;
+        // Two references: the notice is held without an allocation.
+        const DatabaseHandle::FilesWaitNotice filesWaited = [&settings, &bounds](bool begins) {
             const auto now = settings.currentTime();
             if (begins) {
-                waitBegan = now;
+                bounds.waitBegan = now;
                 return;
             }
-            started += now - waitBegan;
-            deadline += now - waitBegan;
+            bounds.started += now - bounds.waitBegan;
+            bounds.deadline += now - bounds.waitBegan;
         };
         auto body = [&]() -> T {
             const auto remaining =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - settings.currentTime());
+                std::chrono::duration_cast<std::chrono::milliseconds>(bounds.deadline - settings.currentTime());
             const auto busyTimeout = std::max(std::chrono::milliseconds(0), std::min(settings.busyTimeout, remaining));
             const auto on = [&](const std::function<void(Connection&)>& work) {
                 if (grouped) {
@@ -123,8 +128,8 @@ private:
             [&](const std::exception_ptr& failure, int attempt) {
                 if (!profileConfig_->onError(attempt, failure)) return false;
                 const auto now = settings.currentTime();
-                if (now >= deadline) giveUp(failure, attempt);
-                if (now - started >= LOCK_WAIT_NOTICE_AFTER) noticeLockWait();
+                if (now >= bounds.deadline) giveUp(failure, attempt);
+                if (now - bounds.started >= LOCK_WAIT_NOTICE_AFTER) noticeLockWait();
                 return true;
             },
             body);
