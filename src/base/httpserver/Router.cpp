@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "base/log/Log.h"
 #include "base/text/PercentEncoding.h"
 #include "base/text/Text.h"
 
@@ -233,30 +234,60 @@ std::string Exchange::body() {
     return body;
 }
 
+namespace {
+
+// The reason of a failure, for the log.
+std::string reasonOf(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "an unknown failure";
+    }
+}
+
+}  // namespace
+
 void Exchange::sendSource(runtime::SourcePtr source, const std::string& contentType,
                           std::optional<std::uint64_t> length) {
     struct State {
         runtime::SourcePtr source;
         runtime::Chunk pending;
         std::size_t pendingOffset = 0;
+        std::string method;
+        std::string path;
+        std::optional<std::uint64_t> length;
+
+        // A body cut for want of its next bytes (the client sees only its connection close), after `sent` bytes.
+        bool cut(std::size_t sent, const std::string& reason) const {
+            base::log::getLogger("HttpServer")
+                ->error("{} {}: the body ended after {}{} bytes: {}", method, path, sent,
+                        length ? " of " + std::to_string(*length) : std::string(), reason);
+            return false;
+        }
     };
     auto state = std::make_shared<State>();
     state->source = std::move(source);
+    state->method = request_.method;
+    state->path = path_;
+    state->length = length;
     if (length) {
         response_.set_content_provider(
             static_cast<std::size_t>(*length), contentType,
-            [state](std::size_t, std::size_t remaining, httplib::DataSink& sink) {
+            [state](std::size_t sent, std::size_t remaining, httplib::DataSink& sink) {
                 try {
                     while (state->pendingOffset == state->pending.size()) {
                         auto chunk = state->source->next();
                         if (!chunk) {
-                            return false;  // shorter than announced: the connection is closed
+                            // Shorter than announced: the connection is closed.
+                            return state->cut(sent, "its source ended");
                         }
                         state->pending = std::move(*chunk);
                         state->pendingOffset = 0;
                     }
                 } catch (...) {
-                    return false;
+                    return state->cut(sent, reasonOf(std::current_exception()));
                 }
                 const auto* data = reinterpret_cast<const char*>(state->pending.data()) + state->pendingOffset;
                 const std::size_t size = std::min(state->pending.size() - state->pendingOffset, remaining);
@@ -264,12 +295,12 @@ void Exchange::sendSource(runtime::SourcePtr source, const std::string& contentT
                 return sink.write(data, size);
             });
     } else {
-        response_.set_chunked_content_provider(contentType, [state](std::size_t, httplib::DataSink& sink) {
+        response_.set_chunked_content_provider(contentType, [state](std::size_t sent, httplib::DataSink& sink) {
             std::optional<runtime::Chunk> chunk;
             try {
                 chunk = state->source->next();
             } catch (...) {
-                return false;
+                return state->cut(sent, reasonOf(std::current_exception()));
             }
             if (!chunk) {
                 sink.done();

@@ -4,15 +4,21 @@
 #include <condition_variable>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "base/httpserver/HttpServer.h"
+#include "base/log/Log.h"
+#include "base/runtime/Source.h"
 #include "base/sys/PosixSockets.h"
 #include "support/RawHttp.h"
 #include "support/TextCount.h"
+#include "support/TextLogSink.h"
 
 // jemalloc's control entry, when the test program is linked with it.
 extern "C" int mallctl(const char* name, void* oldp, std::size_t* oldlenp, void* newp, std::size_t newlen)
@@ -670,8 +676,8 @@ public:
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<std::uint16_t>(port));
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = fd_ != base::sys::NO_SOCKET &&
-                     ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        connected_ =
+            fd_ != base::sys::NO_SOCKET && ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     }
     ~KeptConnection() {
         if (fd_ != base::sys::NO_SOCKET) base::sys::closeSocket(fd_);
@@ -913,6 +919,78 @@ TEST_F(WriteBoundTest, AReaderThatStopsReadingIsCutAfterTheBound) {
     EXPECT_EQ(readAll({{"/whole", 4096, milliseconds(0), 64 * 1024, milliseconds(5000)},
                        {"/source", 4096, milliseconds(0), 64 * 1024, milliseconds(5000)}}),
               (std::vector<std::string>{"cut", "cut"}));
+}
+
+// A body cut for want of its next bytes (its source failed, or ended before the length it announced) is logged with
+// the reason, whether its length was announced or not: the client sees only its connection close. A whole body logs
+// nothing.
+TEST(GetAllServerAnswerTest, ABodyCutForWantOfItsNextBytesIsLoggedWithItsReason) {
+    // One chunk of 1,024 bytes, then a failure.
+    class FailingSource final : public base::runtime::Source {
+    public:
+        std::optional<base::runtime::Chunk> next() override {
+            if (given_) throw std::runtime_error("the store went away");
+            given_ = true;
+            return base::runtime::Chunk(1024, std::byte{'p'});
+        }
+
+    private:
+        bool given_ = false;
+    };
+    const auto ofOneChunk = [] {
+        std::vector<base::runtime::Chunk> chunks;
+        chunks.emplace_back(1024, std::byte{'p'});
+        return std::make_unique<base::runtime::MemorySource>(std::move(chunks));
+    };
+    const auto sink = std::make_shared<::support::TextLogSink>();
+    base::log::setSink(sink);
+    const auto level = base::log::rootLevel();
+    base::log::setRootLevel(spdlog::level::warn);
+    HttpServer server;
+    server.router().add("GET", "/failing/sized", [](Exchange& exchange) {
+        exchange.sendSource(std::make_unique<FailingSource>(), "application/octet-stream", 2048);
+    });
+    server.router().add("GET", "/failing/chunked", [](Exchange& exchange) {
+        exchange.sendSource(std::make_unique<FailingSource>(), "application/octet-stream");
+    });
+    server.router().add("GET", "/short", [&ofOneChunk](Exchange& exchange) {
+        exchange.sendSource(ofOneChunk(), "application/octet-stream", 2048);
+    });
+    server.router().add("GET", "/whole", [&ofOneChunk](Exchange& exchange) {
+        exchange.sendSource(ofOneChunk(), "application/octet-stream", 1024);
+    });
+    server.start();
+    struct Case {
+        std::string target;
+        bool whole;
+        std::string logged;  // its level and logger, and its message; empty: nothing
+    };
+    const std::vector<Case> cases = {
+        {"/failing/sized", false,
+         "[ERROR] HttpServer GET /failing/sized: the body ended after 1024 of 2048 bytes: the store went away\n"},
+        {"/failing/chunked", false,
+         "[ERROR] HttpServer GET /failing/chunked: the body ended after 1024 bytes: the store went away\n"},
+        {"/short", false, "[ERROR] HttpServer GET /short: the body ended after 1024 of 2048 bytes: its source ended\n"},
+        {"/whole", true, ""},
+    };
+    std::size_t seen = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        httplib::Client client("127.0.0.1", server.port());
+        const auto got = client.Get(c.target);
+        EXPECT_EQ(static_cast<bool>(got), c.whole);
+        // The lines logged since, without their time and thread.
+        const auto text = sink->text();
+        const auto line = text.substr(seen);
+        const auto message = line.find("] - ");
+        EXPECT_EQ(message == std::string::npos ? line : line.substr(0, line.find(' ') + 1) + line.substr(message + 4),
+                  c.logged);
+        seen = text.size();
+    }
+    server.stop();
+    server.join();
+    base::log::setRootLevel(level);
+    base::log::setSink(nullptr);
 }
 
 }  // namespace

@@ -5,12 +5,15 @@
 #include <chrono>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "LocalDbTestSupport.h"
+#include "platform/data/local/common/db/ProfileRunner.h"
 #include "platform/data/local/dataservice/server/Bootstrap.h"
 #include "platform/data/local/dataservice/server/LocalDataService.h"
 #include "platform/data/local/server/ServerTestSupport.h"
@@ -70,6 +73,34 @@ std::future<std::int64_t> countedOnceWaiting(db::DatabaseHandle& handle) {
     }
     return counting;
 }
+
+// The runner's clock: it moves only when the test moves it or the runner pauses, and is read on any thread.
+struct SteppedClock {
+    std::atomic<std::int64_t> elapsedMs{0};
+    std::atomic<int> pauses{0};
+    std::function<void(int)> onPause;  // given the count of pauses so far, on the thread that paused
+
+    void advance(std::chrono::milliseconds by) { elapsedMs += by.count(); }
+    engine::DatabaseSettings settings() {
+        engine::DatabaseSettings s;
+        s.busyTimeout = std::chrono::milliseconds(0);
+        s.now = [this] {
+            return std::chrono::steady_clock::time_point{} + std::chrono::milliseconds(elapsedMs.load());
+        };
+        s.sleep = [this](std::chrono::milliseconds d) {
+            advance(d);
+            if (onPause) onPause(++pauses);
+        };
+        return s;
+    }
+};
+
+// A runner of actions, as the catalogs run theirs, on a handle of its own.
+class Runner : public db::ProfileRunner {
+public:
+    using db::ProfileRunner::ProfileRunner;
+    ~Runner() override = default;
+};
 
 }  // namespace
 
@@ -295,6 +326,78 @@ TEST(FilesRunOut, WithNothingLentTheActionFailsAtOnceSayingWhy) {
     handle.withConnection([&](db::Connection& c) { n = rows(c); }, std::chrono::seconds(3));
     EXPECT_EQ(n, 0);
     handle.close();
+}
+
+// An action of work under way (the next piece of a body) that waits longer than the lock deadline for a descriptor,
+// and then meets a lock as it opens its connection, waits the lock out as any action does: the wait for the
+// descriptor does not count against the deadline. So for a read, and for a write, whose group waits for it.
+TEST(FilesRunOut, AnActionThatWaitedLongForADescriptorStillWaitsOutALock) {
+    if (qev::test::Sanitized) GTEST_SKIP() << qev::test::SanitizersNeedDescriptors;
+    struct Case {
+        const char* name;
+        bool write;
+        std::int64_t rows;  // after the action
+    };
+    for (const auto& test : {Case{"a read", false, 1}, Case{"a write", true, 2}}) {
+        SCOPED_TRACE(test.name);
+        TempFolder folder;
+        const auto path = folder.file("waited.db");
+        // No connection of the process is left open to the file.
+        handleOn(path)->close();
+        SteppedClock clock;
+        const auto profile = engine::ProfileConfig::apply(engine::Engine::SQLite, engine::FileEngineConfig{path, true},
+                                                          clock.settings());
+        db::DatabaseHandle handle(profile->config());
+        handle.markSchemaReady();
+        const Runner runner(profile, handle);
+        // A connection of the test's own holds the file's lock in the exclusive mode, once it has written, until
+        // the action's first pause after a busy attempt. It reads first, so that it shares the log's index and can
+        // go back to the normal mode.
+        SQLite::Database blocker(path, SQLite::OPEN_READWRITE);
+        blocker.exec("SELECT COUNT(*) FROM T");
+        blocker.exec("PRAGMA locking_mode=EXCLUSIVE");
+        blocker.exec("INSERT INTO T VALUES (1)");
+        clock.onPause = [&blocker](int pauses) {
+            if (pauses != 1) return;
+            blocker.exec("PRAGMA locking_mode=NORMAL");
+            blocker.exec("SELECT COUNT(*) FROM T");
+        };
+        ASSERT_TRUE(handle.enter());
+        std::future<std::int64_t> action;
+        {
+            NoDescriptorLeft none;
+            ASSERT_TRUE(none.exhausted());
+            action = std::async(std::launch::async, [&] {
+                const db::DatabaseHandle::ForEnteredWork entered(handle);
+                if (!test.write) return runner.run<std::int64_t>([](db::Connection& c) { return rows(c); });
+                return runner.write<std::int64_t>([](db::Connection& c) {
+                    c.execute("INSERT INTO T VALUES (2)");
+                    return rows(c);
+                });
+            });
+            // A guard of two minutes against a hang, not a figure under test.
+            for (int i = 0; i < 12000 && handle.filesWaits() == 0 &&
+                            action.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready;
+                 ++i) {
+            }
+            ASSERT_GT(handle.filesWaits(), 0u);
+            // The wait lasts beyond the deadline; then descriptors are free again.
+            clock.advance(profile->settings().lockDeadline + std::chrono::minutes(1));
+        }
+        ASSERT_EQ(action.wait_for(std::chrono::minutes(2)), std::future_status::ready);
+        std::int64_t n = -1;
+        std::string failure;
+        try {
+            n = action.get();
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        EXPECT_EQ(failure, "");
+        EXPECT_EQ(n, test.rows);
+        EXPECT_EQ(clock.pauses.load(), 1);
+        handle.leave();
+        handle.close();
+    }
 }
 
 }  // namespace files_run_out_test

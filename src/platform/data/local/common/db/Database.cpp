@@ -546,8 +546,16 @@ bool DatabaseHandle::replaced() {
 }
 
 std::unique_ptr<Connection> DatabaseHandle::openOrAwait(std::chrono::milliseconds busyTimeout, bool forGroup,
-                                                        bool create) {
+                                                        bool create, const FilesWaitNotice& filesWaited) {
     const auto deadline = std::chrono::steady_clock::now() + filesWait;
+    // The wait is told from its first pause to the end of the call, however that ends.
+    struct Told {
+        const FilesWaitNotice& notice;
+        bool waiting = false;
+        ~Told() {
+            if (waiting) notice(false);
+        }
+    } told{filesWaited};
     while (true) {
         // Read before the attempt, so that a connection given back or closed during it is not waited for.
         const auto seen = lending_->changesSoFar();
@@ -566,6 +574,13 @@ std::unique_ptr<Connection> DatabaseHandle::openOrAwait(std::chrono::millisecond
             // However often the wait was woken meanwhile.
             const auto now = std::chrono::steady_clock::now();
             if (now >= deadline) throw;
+            if (filesWaited && !told.waiting) {
+                // Told without the lock; a change meanwhile ends the wait below at once.
+                told.waiting = true;
+                lock.unlock();
+                filesWaited(true);
+                lock.lock();
+            }
             ++filesWaits_;
             const auto until = lending_->lent == 0 ? std::min(deadline, now + filesRetry) : deadline;
             lending_->changed.wait_until(lock, until,
@@ -605,14 +620,15 @@ void DatabaseHandle::endFilesWaits() {
     lending_->changed.notify_all();
 }
 
-std::unique_ptr<Connection> DatabaseHandle::acquire(std::chrono::milliseconds busyTimeout, bool forGroup) {
+std::unique_ptr<Connection> DatabaseHandle::acquire(std::chrono::milliseconds busyTimeout, bool forGroup,
+                                                    const FilesWaitNotice& filesWaited) {
     bool create = false;
     auto connection = takeIdle(busyTimeout, forGroup, create);
     if (!connection) connection = awaitKept(busyTimeout, forGroup, create);
     const bool opened = !connection;
     if (opened) {
         try {
-            connection = openOrAwait(busyTimeout, forGroup, create);
+            connection = openOrAwait(busyTimeout, forGroup, create, filesWaited);
         } catch (...) {
             lending_->openFailed();
             throw;
@@ -710,8 +726,9 @@ void DatabaseHandle::keepOneOpen() {
     retire(std::move(connection));
 }
 
-std::unique_ptr<Connection> DatabaseHandle::acquireGroupWriter(std::chrono::milliseconds busyTimeout) {
-    auto connection = acquire(busyTimeout, true);
+std::unique_ptr<Connection> DatabaseHandle::acquireGroupWriter(std::chrono::milliseconds busyTimeout,
+                                                               const FilesWaitNotice& filesWaited) {
+    auto connection = acquire(busyTimeout, true, filesWaited);
     if (settings_.memory || connection->groupCache) return connection;
     if (groupCaches_.fetch_add(1) >= maxGroupCaches) {
         groupCaches_.fetch_sub(1);  // as many as allowed have it: this one keeps the small cache
@@ -797,10 +814,10 @@ DatabaseHandle::RunningAction::~RunningAction() {
     handle_.workEnded(false, own_);
 }
 
-void DatabaseHandle::withConnection(const std::function<void(Connection&)>& work,
-                                    std::chrono::milliseconds busyTimeout) {
+void DatabaseHandle::withConnection(const std::function<void(Connection&)>& work, std::chrono::milliseconds busyTimeout,
+                                    const FilesWaitNotice& filesWaited) {
     const RunningAction running(*this);
-    auto connection = acquire(busyTimeout);
+    auto connection = acquire(busyTimeout, false, filesWaited);
     try {
         work(*connection);
     } catch (...) {
@@ -819,11 +836,12 @@ struct DatabaseHandle::QueuedWrite {
 
     const std::function<void(Connection&)>* work;
     std::chrono::milliseconds busyTimeout;
-    bool unsynced = false;         // the writer needs no sync of its own (UnsyncedWrites)
-    bool singleStatement = false;  // the writer needs no savepoint of its own (SingleStatementWrites)
-    bool large = false;            // the writer stores values not read again soon (LargeWrites)
-    bool unchecked = false;        // the writer's foreign keys are not enforced (UncheckedForeignKeys)
-    bool taken = false;            // taken into a group (under `writeMutex_`)
+    const FilesWaitNotice* filesWaited;  // told of the group's wait for a file descriptor
+    bool unsynced = false;               // the writer needs no sync of its own (UnsyncedWrites)
+    bool singleStatement = false;        // the writer needs no savepoint of its own (SingleStatementWrites)
+    bool large = false;                  // the writer stores values not read again soon (LargeWrites)
+    bool unchecked = false;              // the writer's foreign keys are not enforced (UncheckedForeignKeys)
+    bool taken = false;                  // taken into a group (under `writeMutex_`)
     // Set by the group's leader while the writer waits; read by the writer once it is done.
     std::exception_ptr failure;
     // Changed under `writeMutex_` and `wakeMutex`; the writer waits for a change without `writeMutex_`.
@@ -831,10 +849,11 @@ struct DatabaseHandle::QueuedWrite {
     std::mutex wakeMutex;
     std::condition_variable wake;
 
-    QueuedWrite(const std::function<void(Connection&)>* work, std::chrono::milliseconds busyTimeout, bool unsynced,
-                bool singleStatement, bool large, bool unchecked)
+    QueuedWrite(const std::function<void(Connection&)>* work, std::chrono::milliseconds busyTimeout,
+                const FilesWaitNotice* filesWaited, bool unsynced, bool singleStatement, bool large, bool unchecked)
         : work(work),
           busyTimeout(busyTimeout),
+          filesWaited(filesWaited),
           unsynced(unsynced),
           singleStatement(singleStatement),
           large(large),
@@ -878,16 +897,16 @@ constexpr int engineCheckpointFrames = 1000;
 }  // namespace
 
 void DatabaseHandle::withWriteConnection(const std::function<void(Connection&)>& work,
-                                         std::chrono::milliseconds busyTimeout) {
+                                         std::chrono::milliseconds busyTimeout, const FilesWaitNotice& filesWaited) {
     // A write inside a writer's work is part of that writer.
     if (groupHandle == this && groupConnection != nullptr) {
         work(*groupConnection);
         return;
     }
     const RunningAction running(*this);
-    const auto request =
-        std::make_shared<QueuedWrite>(&work, busyTimeout, UnsyncedWrites::active(), SingleStatementWrites::active(),
-                                      LargeWrites::active(), UncheckedForeignKeys::active());
+    const auto request = std::make_shared<QueuedWrite>(&work, busyTimeout, &filesWaited, UnsyncedWrites::active(),
+                                                       SingleStatementWrites::active(), LargeWrites::active(),
+                                                       UncheckedForeignKeys::active());
     std::vector<Writer> wake;
     bool fold = false;
     std::unique_lock lock(writeMutex_);
@@ -1161,7 +1180,11 @@ DatabaseHandle::CommittedGroup DatabaseHandle::commitGroup(const std::vector<Wri
     CommittedGroup committed;
     bool syncAfter = false;
     try {
-        connection = acquireGroupWriter(busyTimeout);
+        connection = acquireGroupWriter(busyTimeout, [&group](bool begins) {
+            for (const auto& member : group) {
+                if (*member->filesWaited) (*member->filesWaited)(begins);
+            }
+        });
         if (foldsLog()) sqlite3_wal_hook(connection->raw().getHandle(), &recordFrames, nullptr);
         // A group on the write-ahead log syncs it after its commit, outside the write lock.
         const bool deferSync = !unsynced && foldsLog() && connection->writeAhead;

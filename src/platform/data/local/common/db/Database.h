@@ -185,16 +185,23 @@ Action<T> transactionally(Action<T> action) {
 // and folds what is left itself, so that its transaction starts the log over.
 class DatabaseHandle {
 public:
+    // Told when an action begins (true) and ends (false) its wait for a file descriptor (see filesWait), on the
+    // thread that waits (for a writer of a group commit, the thread of the group's leader); it must not throw.
+    using FilesWaitNotice = std::function<void(bool begins)>;
+
     explicit DatabaseHandle(engine::ConnectionSettings settings);
     ~DatabaseHandle();
 
     const engine::ConnectionSettings& settings() const { return settings_; }
 
-    // Runs `work` on a kept connection; `busyTimeout` bounds the engine's lock wait of this action.
-    void withConnection(const std::function<void(Connection&)>& work, std::chrono::milliseconds busyTimeout);
+    // Runs `work` on a kept connection; `busyTimeout` bounds the engine's lock wait of this action, and a wait for a
+    // file descriptor is told to `filesWaited`.
+    void withConnection(const std::function<void(Connection&)>& work, std::chrono::milliseconds busyTimeout,
+                        const FilesWaitNotice& filesWaited = {});
     // Runs `work` as one writer of a group commit (see above); inside the work of a writer of this handle, joins
-    // that writer's transaction.
-    void withWriteConnection(const std::function<void(Connection&)>& work, std::chrono::milliseconds busyTimeout);
+    // that writer's transaction. A wait of its group for a file descriptor is told to `filesWaited`.
+    void withWriteConnection(const std::function<void(Connection&)>& work, std::chrono::milliseconds busyTimeout,
+                             const FilesWaitNotice& filesWaited = {});
 
     // At most this many idle connections are kept: as many as actions of a busy local service run at once (32
     // uploads of a put of many files, each reading twice and writing once), since a connection opened beyond them
@@ -255,11 +262,13 @@ public:
     // A new connection outside the action accounting and the kept connections.
     std::unique_ptr<Connection> openConnection(std::chrono::milliseconds busyTimeout, bool create);
     // A kept connection for work that counts itself (`enter` first): an idle one, or a new one. Give it back.
-    std::unique_ptr<Connection> acquire(std::chrono::milliseconds busyTimeout, bool forGroup = false);
+    std::unique_ptr<Connection> acquire(std::chrono::milliseconds busyTimeout, bool forGroup = false,
+                                        const FilesWaitNotice& filesWaited = {});
     // Takes back a connection of `acquire`; `failure` is the failure of the work on it, if any.
     void giveBack(std::unique_ptr<Connection> connection, const std::exception_ptr& failure = nullptr);
     // A connection for a group commit, as `acquire`: one with the large page cache of group commits where there is.
-    std::unique_ptr<Connection> acquireGroupWriter(std::chrono::milliseconds busyTimeout);
+    std::unique_ptr<Connection> acquireGroupWriter(std::chrono::milliseconds busyTimeout,
+                                                   const FilesWaitNotice& filesWaited = {});
     // Accounting of work that counts itself, so that `close` can follow its end: false when the handle is closed
     // (but see ForEnteredWork).
     bool enter();
@@ -316,7 +325,8 @@ private:
     // An idle connection for the work (see acquire), or null; `create` tells whether a new one would create the file.
     std::unique_ptr<Connection> takeIdle(std::chrono::milliseconds busyTimeout, bool forGroup, bool& create);
     // A new connection; when no descriptor is left, waits for a lent one to come back (then taken) or to close.
-    std::unique_ptr<Connection> openOrAwait(std::chrono::milliseconds busyTimeout, bool forGroup, bool create);
+    std::unique_ptr<Connection> openOrAwait(std::chrono::milliseconds busyTimeout, bool forGroup, bool create,
+                                            const FilesWaitNotice& filesWaited);
     // With as many connections open or being opened as the pool keeps (maxIdle) and some of them to come back, a
     // connection given back within `keptWait`, taken; else nothing, the action counted as opening one.
     std::unique_ptr<Connection> awaitKept(std::chrono::milliseconds busyTimeout, bool forGroup, bool& create);

@@ -115,17 +115,34 @@ private:
     template <class T>
     T perform(const Action<T>& action, bool grouped, ActionNotes* notes) const {
         const auto& settings = profileConfig_->settings();
-        const auto started = settings.currentTime();
-        const auto deadline = started + settings.lockDeadline;
+        // A wait for a file descriptor is no wait for a lock: the action's start and deadline move on by it, so that
+        // work under way (a body read piece by piece) that waited long for one still waits out the locks it meets.
+        struct Bounds {
+            std::chrono::steady_clock::time_point started;
+            std::chrono::steady_clock::time_point deadline;
+            std::chrono::steady_clock::time_point waitBegan;
+        } bounds;
+        bounds.started = settings.currentTime();
+        bounds.deadline = bounds.started + settings.lockDeadline;
+        // Two references: the notice is held without an allocation.
+        const DatabaseHandle::FilesWaitNotice filesWaited = [&settings, &bounds](bool begins) {
+            const auto now = settings.currentTime();
+            if (begins) {
+                bounds.waitBegan = now;
+                return;
+            }
+            bounds.started += now - bounds.waitBegan;
+            bounds.deadline += now - bounds.waitBegan;
+        };
         auto body = [&]() -> T {
             const auto remaining =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - settings.currentTime());
+                std::chrono::duration_cast<std::chrono::milliseconds>(bounds.deadline - settings.currentTime());
             const auto busyTimeout = std::max(std::chrono::milliseconds(0), std::min(settings.busyTimeout, remaining));
             const auto on = [&](const std::function<void(Connection&)>& work) {
                 if (grouped) {
-                    db_.withWriteConnection(work, busyTimeout);
+                    db_.withWriteConnection(work, busyTimeout, filesWaited);
                 } else {
-                    db_.withConnection(work, busyTimeout);
+                    db_.withConnection(work, busyTimeout, filesWaited);
                 }
             };
             if constexpr (std::is_void_v<T>) {
@@ -147,8 +164,8 @@ private:
             [&](const std::exception_ptr& failure, int attempt) {
                 if (!profileConfig_->onError(attempt, failure)) return false;
                 const auto now = settings.currentTime();
-                if (now >= deadline) giveUp(failure, attempt);
-                if (now - started >= LOCK_WAIT_NOTICE_AFTER) noticeLockWait();
+                if (now >= bounds.deadline) giveUp(failure, attempt);
+                if (now - bounds.started >= LOCK_WAIT_NOTICE_AFTER) noticeLockWait();
                 return true;
             },
             body);

@@ -73,7 +73,8 @@ struct DatabaseSettings {
     std::chrono::milliseconds busyTimeout{3000};
     // Pause after a busy or locked attempt.
     std::chrono::milliseconds retryPause{5};
-    // Overall time an action may spend in attempts that meet a busy or locked database.
+    // Overall time an action may spend in attempts that meet a busy or locked database; its waits for a file
+    // descriptor do not count.
     std::chrono::milliseconds lockDeadline{30000};
     // The id of the catalog, when a mount makes the database.
     std::string catalog;
