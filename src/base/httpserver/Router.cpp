@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "base/log/Log.h"
+#include "base/runtime/FailureText.h"
 #include "base/text/PercentEncoding.h"
 #include "base/text/Text.h"
 
@@ -234,21 +235,6 @@ std::string Exchange::body() {
     return body;
 }
 
-namespace {
-
-// The reason of a failure, for the log.
-std::string reasonOf(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "an unknown failure";
-    }
-}
-
-}  // namespace
-
 void Exchange::sendSource(runtime::SourcePtr source, const std::string& contentType,
                           std::optional<std::uint64_t> length) {
     struct State {
@@ -287,7 +273,7 @@ void Exchange::sendSource(runtime::SourcePtr source, const std::string& contentT
                         state->pendingOffset = 0;
                     }
                 } catch (...) {
-                    return state->cut(sent, reasonOf(std::current_exception()));
+                    return state->cut(sent, runtime::failureText(std::current_exception()));
                 }
                 const auto* data = reinterpret_cast<const char*>(state->pending.data()) + state->pendingOffset;
                 const std::size_t size = std::min(state->pending.size() - state->pendingOffset, remaining);
@@ -300,7 +286,7 @@ void Exchange::sendSource(runtime::SourcePtr source, const std::string& contentT
             try {
                 chunk = state->source->next();
             } catch (...) {
-                return state->cut(sent, reasonOf(std::current_exception()));
+                return state->cut(sent, runtime::failureText(std::current_exception()));
             }
             if (!chunk) {
                 sink.done();
