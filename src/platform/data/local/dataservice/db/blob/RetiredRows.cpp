@@ -254,7 +254,8 @@ std::size_t RetiredRows::deleteTaken(Keys keys, bool alone) {
 }
 
 void RetiredRows::deleteRows(const Keys& keys, bool alone) {
-    const auto& [runs, parts] = keys;
+    const auto& runs = keys.runs;
+    const auto& parts = keys.parts;
     // A run, or a blob's parts, at a time, at most `batchRows` rows and `batchBytes` bytes a transaction (at least
     // one row); a key whose rows are all gone loses its note in the same transaction. A stop ends the collection
     // after its batch. After a failure, a key a transaction: a key whose rows alone fail is set aside, and the
