@@ -37,8 +37,8 @@ source "$(dirname "$0")/local_bench.sh"
 bench_anchor local_deletes b42eee30 "${1:-build/src/qev}" "${2:-}"
 bench_setup local_deletes "${1:-}"
 rounds=${DELETES_ROUNDS:-3}
-known="blob object overwriteObject overwriteBlob overwriteSmall layer memoryKey memoryLayer memoryBlob memoryPuts
-    layerPuts memoryLayerPuts"
+known="blob object overwriteObject overwriteBlob overwriteSmall layer memoryKey memoryLayer memoryBlob memoryPuts"
+known+=" layerPuts memoryLayerPuts"
 cases=${DELETES_CASES:-$known}
 for one in $cases; do
     if [[ " $known " != *" $one "* ]]; then

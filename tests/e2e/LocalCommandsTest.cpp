@@ -246,6 +246,12 @@ TEST_F(LocalServerCommand, AnotherUsersRunTellsOfALockFileNarrowerThanTheWidened
             .env("OSTREL_LOCAL_FOLDER", catalogs().string())
             .env("QEV_VERBOSE", verbose)
             .bound(std::chrono::seconds(60));
+        // The leak check at a sanitized run's end reads the process as a debugger would, which a process of a user
+        // other than the one who started the test may refuse.
+        if (qev::test::Sanitized) {
+            const char* options = std::getenv("ASAN_OPTIONS");
+            runner.env("ASAN_OPTIONS", std::string(options != nullptr ? options : "") + ":detect_leaks=0");
+        }
         RunResult listed;
         ASSERT_TRUE(qev::test::asOtherUser([&] { listed = runner.run({"local", "catalog", "list"}); }));
         EXPECT_EQ(listed.exitCode, 0) << listed.err;

@@ -979,12 +979,14 @@ TEST(GetAllServerAnswerTest, ABodyCutForWantOfItsNextBytesIsLoggedWithItsReason)
         httplib::Client client("127.0.0.1", server.port());
         const auto got = client.Get(c.target);
         EXPECT_EQ(static_cast<bool>(got), c.whole);
-        // The lines logged since, without their time and thread.
+        // The lines logged since, without their time and thread, and with "\n" ends (the log ends its lines as the
+        // system does).
         const auto text = sink->text();
         const auto line = text.substr(seen);
         const auto message = line.find("] - ");
-        EXPECT_EQ(message == std::string::npos ? line : line.substr(0, line.find(' ') + 1) + line.substr(message + 4),
-                  c.logged);
+        auto shown = message == std::string::npos ? line : line.substr(0, line.find(' ') + 1) + line.substr(message + 4);
+        std::erase(shown, '\r');
+        EXPECT_EQ(shown, c.logged);
         seen = text.size();
     }
     server.stop();

@@ -53,7 +53,10 @@ TEST(Notices, AWarningToActOnIsANoticeUnlessTheLogShowsIt) {
     LogCapture log(name);
     db::warnOnce(logger, "notices-test logged", "told in the log");
     db::warnOnce(logger, "notices-test logged", "told in the log, again");
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"warning told in the log\n"}));
+    // With "\n" ends: the log ends its lines as the system does.
+    auto lines = log.lines();
+    for (auto& line : lines) std::erase(line, '\r');
+    EXPECT_EQ(lines, (std::vector<std::string>{"warning told in the log\n"}));
     EXPECT_EQ(notices.written, (std::vector<std::string>{"told as a notice"}));
 }
 
