@@ -223,6 +223,9 @@ TEST_F(LocalServerCommand, ACatalogFileThatCannotBeOpenedSaysWhy) {
 // as root, the other user is "nobody" (a child started by a thread of that user); else the test is skipped.
 TEST_F(LocalServerCommand, AnotherUsersRunTellsOfALockFileNarrowerThanTheWidenedCatalog) {
     if (const auto why = qev::test::whyNoOtherUser(); !why.empty()) GTEST_SKIP() << why;
+    // A process of another user than the one who started it may not read its own environment or be read as a
+    // debugger reads it: a sanitized one cannot take its options nor check its leaks at its end.
+    if (qev::test::Sanitized) GTEST_SKIP() << "a sanitized qev cannot run as another user";
     const auto catalog = catalogs() / "shared.db";
     const auto lockFile = catalogs() / ostrel::platform::data::local::dataservice::db::blob::ReaderLocks::LockFile;
     ostrel::platform::data::local::servertest::writeCatalogFile(catalogs(), "shared", {});
@@ -246,12 +249,6 @@ TEST_F(LocalServerCommand, AnotherUsersRunTellsOfALockFileNarrowerThanTheWidened
             .env("OSTREL_LOCAL_FOLDER", catalogs().string())
             .env("QEV_VERBOSE", verbose)
             .bound(std::chrono::seconds(60));
-        // The leak check at a sanitized run's end reads the process as a debugger would, which a process of a user
-        // other than the one who started the test may refuse.
-        if (qev::test::Sanitized) {
-            const char* options = std::getenv("ASAN_OPTIONS");
-            runner.env("ASAN_OPTIONS", std::string(options != nullptr ? options : "") + ":detect_leaks=0");
-        }
         RunResult listed;
         ASSERT_TRUE(qev::test::asOtherUser([&] { listed = runner.run({"local", "catalog", "list"}); }));
         EXPECT_EQ(listed.exitCode, 0) << listed.err;
