@@ -48,7 +48,7 @@ constexpr int batch = 1000;
 thread_local bool collecting = false;
 thread_local std::uint64_t batchesHere = 0;
 // Set on the catalog's collecting thread: its batches leave the writes of requests the most of the time.
-thread_local bool aside = false;
+thread_local bool onCollectingThread = false;
 // On the collecting thread, the pause after a batch, as a multiple of the batch's own time: the writes of requests
 // seldom wait for one.
 constexpr int asideYield = 4;
@@ -165,6 +165,7 @@ void RetiredRows::retireLayerParts(Connection& connection, const std::string& la
         "INSERT OR IGNORE INTO \"DURABLE_VOLUME_PART_KEPT\" (\"LAYER\", \"ID\") SELECT DISTINCT \"LAYER\", \"ID\" "
         "FROM \"DURABLE_VOLUME_PART\" WHERE \"LAYER\" = ?",
         {layer});
+    // More keys than an action collects itself: the collecting thread's.
     ownNotes(ownKeys + 1);
 }
 
@@ -275,7 +276,7 @@ void RetiredRows::deleteRows(const Keys& keys, bool alone) {
         // batch waits longer than that, so that the reader gets in between. The collecting thread also leaves the
         // write lock to the requests' writes for several times as long as its last batch took.
         auto pause = database_.db().settings().memory ? 2 * settings.retryPause : std::chrono::milliseconds(0);
-        if (aside) pause = std::max(pause, std::min(longestYield, asideYield * lastBatch));
+        if (onCollectingThread) pause = std::max(pause, std::min(longestYield, asideYield * lastBatch));
         if (!first && pause.count() > 0) settings.pause(pause);
         ++batchesHere;
         const auto from = std::make_pair(run, part);
@@ -397,8 +398,6 @@ std::chrono::seconds RetiredRows::pauseAfter(int failures) {
 
 void RetiredRows::failed() noexcept {
     ++failed_;
-    markRetired();
-    const auto reason = base::runtime::failureText(std::current_exception());
     {
         std::lock_guard lock(failures_);
         // The next try waits: a collection that fails now (a full disk, say) most likely fails again at once.
@@ -406,8 +405,14 @@ void RetiredRows::failed() noexcept {
                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(pauseAfter(failuresInARow_)).count();
         ++failuresInARow_;
     }
+    leftForLater();
+}
+
+void RetiredRows::leftForLater() noexcept {
+    markRetired();
     try {
-        logger()->debug("Retired rows stay until a later try: {}", reason);
+        logger()->debug("Retired rows stay until a later try: {}",
+                        base::runtime::failureText(std::current_exception()));
     } catch (...) {
     }
 }
@@ -471,8 +476,7 @@ void RetiredRows::afterRead(const HeldRows& rows, Connection* on) noexcept {
         const bool kept = on != nullptr ? look(*on) : database_.run<bool>(look);
         if (kept) collectAside();
     } catch (...) {
-        // Left for a later collection.
-        markRetired();
+        leftForLater();
     }
 }
 
@@ -499,8 +503,8 @@ std::optional<std::chrono::steady_clock::rep> RetiredRows::nextTry() const {
     std::lock_guard lock(failures_);
     std::optional<std::chrono::steady_clock::rep> next;
     if (looked_.load() < retirements_.load() && retryAt_.load() > now()) next = retryAt_.load();
-    for (const auto& [key, aside] : setAside_) {
-        if (!next || aside.retryAt < *next) next = aside.retryAt;
+    for (const auto& [key, entry] : setAside_) {
+        if (!next || entry.retryAt < *next) next = entry.retryAt;
     }
     return next;
 }
@@ -529,7 +533,7 @@ void RetiredRows::collectAside(bool retired) noexcept {
 }
 
 void RetiredRows::runAside() noexcept {
-    aside = true;
+    onCollectingThread = true;
     bool entered = true;
     for (;;) {
         collectPending();
@@ -561,8 +565,8 @@ void RetiredRows::runAside() noexcept {
         entered = true;
         // What is due now is looked for again.
         std::lock_guard failures(failures_);
-        for (const auto& [key, aside] : setAside_) {
-            if (aside.retryAt <= now()) {
+        for (const auto& [key, entry] : setAside_) {
+            if (entry.retryAt <= now()) {
                 markRetired();
                 break;
             }

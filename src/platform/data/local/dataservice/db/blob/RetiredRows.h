@@ -142,6 +142,8 @@ private:
     static std::chrono::seconds pauseAfter(int failures);
     // In a handler of the failure of a collection: the pause before the next, and the rows stay noted.
     void failed() noexcept;
+    // In a handler of a failure: the rows stay noted for a later collection, and the failure is logged.
+    void leftForLater() noexcept;
     void succeeded();
 
     CatalogDatabase& database_;
