@@ -238,13 +238,14 @@ TEST_F(LocalServerCommand, AnotherUsersRunTellsOfALockFileNarrowerThanTheWidened
     const auto home = home_.path() / "other";
     fs::create_directories(home);
     ASSERT_EQ(::chown(home.c_str(), qev::test::OtherUserId, qev::test::OtherUserId), 0);
+    const auto program = qev::test::runnableByOtherUser(QevRunner::fromEnvironment("QEV_BINARY").binary(), home);
 
     const std::string told = "The readers' lock file " + lockFile.string() + " has mode 0600, narrower than the " +
                              "catalog file " + catalog.string() + " (0666), and this process may not change it: ";
     const std::string mend = "Its owner can give it the catalog's mode: chmod 0666 " + lockFile.string();
     for (const auto& verbose : {std::optional<std::string>(), std::optional<std::string>("startup")}) {
         SCOPED_TRACE(verbose.value_or("no QEV_VERBOSE"));
-        QevRunner runner = QevRunner::fromEnvironment("QEV_BINARY");
+        QevRunner runner(program.string());
         runner.isolatedIn(home.string())
             .env("OSTREL_LOCAL_FOLDER", catalogs().string())
             .env("QEV_VERBOSE", verbose)

@@ -7,6 +7,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -20,6 +21,18 @@ inline constexpr unsigned OtherUserId = 65534;
 inline std::string whyNoOtherUser() {
     if (::geteuid() != 0) return "the test program does not run as root, so it cannot act as another user";
     return {};
+}
+
+// A copy of the program `program` in `folder`, which that user may run: the build's own may be in a folder that only
+// its owner may enter.
+inline std::filesystem::path runnableByOtherUser(const std::filesystem::path& program,
+                                                 const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    const auto copy = folder / program.filename();
+    fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
+    fs::permissions(copy, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    return copy;
 }
 
 // Runs `call` on a thread of its own as user and group `id`, with no other group; false (and `call` not run) when
