@@ -37,9 +37,9 @@ std::shared_ptr<spdlog::logger> namedLogger(const std::string& qualifiedName) {
 
 void noticeOnce(const std::string& key, const std::string& text) {
     auto& all = notices();
-    if (!firstTime(all, key)) return;
     // Written under the lock, so that a sink is never called once it was replaced (its stream may be gone).
     std::lock_guard lock(all.mutex);
+    if (!all.seen.insert(key).second) return;
     try {
         if (all.sink) {
             all.sink(text);
