@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <boost/json.hpp>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <future>
 #include <iterator>
 #include <map>
@@ -93,6 +96,26 @@ protected:
                        servertest::rowsOf(file(), "BLOB_PIECE_KEPT") == 0;
             },
             ::support::BackgroundWorkLimit, std::chrono::milliseconds(20));
+    }
+
+    // A GET of `path` through `reader` that, once its first piece came, has the blob replaced through `writer` (a
+    // pattern of PiecedBytes, seed 2), then does `then` and stops taking the body; the replace's status.
+    static int replaceWhileRead(const Server& reader, const Server& writer, const std::string& path,
+                                const std::function<void()>& then = {}) {
+        auto slow = reader.client();
+        servertest::receiveLittleAhead(slow);
+        std::uint64_t received = 0;
+        int replaced = 0;
+        slow.Get(path, [&](const char*, std::size_t length) {
+            received += length;
+            if (received < PieceBytes) return true;
+            auto other = writer.client();
+            const auto answer = servertest::putPattern(other, path, PiecedBytes, 2, false);
+            replaced = answer ? answer->status : -1;
+            if (then) then();
+            return false;
+        });
+        return replaced;
     }
 
     // A `qev` command on the catalog folder, with these changes of its environment.
@@ -208,27 +231,72 @@ TEST_F(ReadersBesideOtherProcesses, AServerStoppedWhileAReadsEndCollectsStopsCle
     ASSERT_EQ(servertest::putPattern(http, path, HeldBytes, 1, false)->status, 200);
     const auto former = servertest::runOf(file(), kind, "read");
     ASSERT_FALSE(former.empty());
-    auto slow = reader.client();
-    servertest::receiveLittleAhead(slow);
-    std::uint64_t received = 0;
-    int replaced = 0;
-    slow.Get(path, [&](const char*, std::size_t length) {
-        received += length;
-        if (received < PieceBytes) return true;
-        const auto answer = servertest::putPattern(http, path, PiecedBytes, 2, false);
-        replaced = answer ? answer->status : -1;
-        return false;
-    });
-    EXPECT_EQ(replaced, 200);
+    EXPECT_EQ(replaceWhileRead(reader, reader, path), 200);
     const auto status = reader.process->interruptAndWait();
     const auto said = reader.process->err();
     EXPECT_EQ(status, 0) << said;
     EXPECT_EQ(said.find("Sanitizer"), std::string::npos) << said;
     EXPECT_EQ(said.find("runtime error"), std::string::npos) << said;
-    const auto listed = run({"local", "catalog", "list"});
-    EXPECT_EQ(listed.exitCode, 0) << listed.err;
-    EXPECT_EQ(servertest::countOf(file(), "SELECT COUNT(*) FROM BLOB_PIECE WHERE RUN = ?", {former}), 0);
-    EXPECT_EQ(servertest::rowsOf(file(), "BLOB_PIECE_KEPT"), 0);
+    const auto next = start("next");
+    ASSERT_FALSE(next.url.empty()) << next.process->err();
+    EXPECT_TRUE(runGoes(former));
+    EXPECT_EQ(next.process->interruptAndWait(), 0) << next.process->err();
+}
+
+// A reader of a server that goes in the middle of a blob that another server replaced meanwhile: that other server
+// collects what was kept for the reader within seconds, with no write and no start, once the reader's process is gone.
+TEST_F(ReadersBesideOtherProcesses, WhatAGoneServersReaderKeptGoesThroughAnotherServerWithNoWrite) {
+    const auto& kind = piecedKinds().front();
+    const auto path = kind.path("cat", "read");
+    const auto reader = start("reader");
+    const auto writer = start("writer");
+    ASSERT_FALSE(reader.url.empty()) << reader.process->err();
+    ASSERT_FALSE(writer.url.empty()) << writer.process->err();
+    auto http = reader.client();
+    ASSERT_EQ(servertest::putPattern(http, path, HeldBytes, 1, false)->status, 200);
+    const auto former = servertest::runOf(file(), kind, "read");
+    ASSERT_FALSE(former.empty());
+    // The reader's process goes while its read is under way.
+    EXPECT_EQ(replaceWhileRead(reader, writer, path, [&] { reader.process->interruptAndWait(SIGKILL); }), 200);
+    EXPECT_TRUE(runGoes(former)) << servertest::countOf(file(), "SELECT COUNT(*) FROM BLOB_PIECE WHERE RUN = ?",
+                                                        {former})
+                                 << " pieces of the replaced run are left";
+    auto after = writer.client();
+    EXPECT_EQ(servertest::outcome(servertest::getPattern(after, path, 2)), wholeAnswer(PiecedBytes));
+    EXPECT_EQ(writer.process->interruptAndWait(), 0) << writer.process->err();
+}
+
+// A layer of a few thousand objects deleted by `qev local catalog layer delete` with no server running: when the
+// command ends, no row of the layer is left in the file, and once the file is vacuumed none of its bytes either.
+TEST_F(ReadersBesideOtherProcesses, ALayerDeletedByTheCommandLeavesNoneOfItsRowsOrBytes) {
+    const std::string marker = "deleted-object-marker-";
+    {
+        const auto server = start("filler");
+        ASSERT_FALSE(server.url.empty()) << server.process->err();
+        auto http = server.client();
+        for (int i = 0; i < 2'000; ++i) {
+            const auto put = http.Put("/blobstore/v2/catalogs/cat/layers/obj/keys/k" + std::to_string(i),
+                                      marker + std::to_string(i) + std::string(400, 'x'), "application/octet-stream");
+            ASSERT_TRUE(put && put->status == 200) << i;
+        }
+        ASSERT_EQ(server.process->interruptAndWait(), 0) << server.process->err();
+    }
+    const auto parts = [&] {
+        return servertest::countOf(file(), "SELECT COUNT(*) FROM DURABLE_VOLUME_PART WHERE LAYER = 'obj'", {});
+    };
+    ASSERT_EQ(parts(), 2'000);
+    const auto deleted = run({"local", "catalog", "layer", "delete", "zri:local:data:::cat", "obj"});
+    ASSERT_EQ(deleted.exitCode, 0) << deleted.err;
+    EXPECT_EQ(parts(), 0);
+    EXPECT_EQ(servertest::rowsOf(file(), "DURABLE_VOLUME_PART_KEPT"), 0);
+    {
+        SQLite::Database database(file().string(), SQLite::OPEN_READWRITE);
+        database.exec("VACUUM");
+        database.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    }
+    std::ifstream in(file(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.find(marker), std::string::npos) << "the vacuumed file still holds a deleted object's bytes";
 }
 
 // A reader of a server without a usable writers' folder (a plain file in its place) whose blob another process
@@ -466,17 +534,21 @@ TEST_F(ReadersBesideOtherProcesses, TheFirstStartCleansTheReadersAndKeptRowsThat
     ASSERT_GE(keptParts(), 1);
     ASSERT_EQ(servertest::rowsOf(file(), "BLOB_PIECE_READER"), 3);
 
+    // A short command's start cleans the records, and hands what was kept for them to the catalog's thread; a
+    // server's collects it all.
     const auto listed = run({"local", "catalog", "list"});
     EXPECT_EQ(listed.exitCode, 0) << listed.err;
-    for (const char* table :
-         {"BLOB_PIECE_READER", "BLOB_PIECE_KEPT", "DURABLE_VOLUME_PART_READER", "DURABLE_VOLUME_PART_KEPT"}) {
+    for (const char* table : {"BLOB_PIECE_READER", "DURABLE_VOLUME_PART_READER"}) {
         EXPECT_EQ(servertest::rowsOf(file(), table), 0) << table;
     }
-    EXPECT_EQ(keptPieces(), 0);
-    EXPECT_EQ(keptParts(), 0);
-
     const auto server = start("server");
     ASSERT_FALSE(server.url.empty()) << server.process->err();
+    EXPECT_TRUE(::support::pollUntil(
+        [&] {
+            return servertest::rowsOf(file(), "BLOB_PIECE_KEPT") == 0 &&
+                   servertest::rowsOf(file(), "DURABLE_VOLUME_PART_KEPT") == 0 && keptPieces() == 0 && keptParts() == 0;
+        },
+        ::support::BackgroundWorkLimit, std::chrono::milliseconds(20)));
     EXPECT_EQ(servertest::outcomes(servertest::getEveryKind(server.url, "cat", "read")),
               servertest::wholeForEveryKind());
     EXPECT_EQ(server.process->interruptAndWait(), 0) << server.process->err();

@@ -89,11 +89,15 @@ std::shared_ptr<LocalDataService> LocalDataServiceSupplier::start(ExecutionConte
     announceNotices(context);
     service->start(false);
     // The run's end leaves none of its lock files in the catalog folders, as a server's clean stop does: once the
-    // service has stopped with no request under way, no catalog is read or written any more.
-    context.addTeardownTask([stopping = std::weak_ptr<LocalDataService>(service)] {
-        const auto running = stopping.lock();
-        if (running && running->stop()) data::local::dataservice::db::blob::ReaderLocks::releaseAll();
-    });
+    // service has stopped with no request under way, no catalog is read or written any more. A command that does not
+    // serve first collects what it deleted, so that none of it stays in the file.
+    context.addTeardownTask(
+        [stopping = std::weak_ptr<LocalDataService>(service), serves = context.localDataServiceServes()] {
+            const auto running = stopping.lock();
+            if (!running || !running->stop()) return;
+            if (!serves) running->finishOwnCollections();
+            data::local::dataservice::db::blob::ReaderLocks::releaseAll();
+        });
     // The run's own requests reach it without a socket; its port still serves every other client.
     service->serveInProcess();
     return service;

@@ -1,5 +1,7 @@
+#include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <exception>
@@ -12,6 +14,7 @@
 #include "base/runtime/Source.h"
 #include "platform/data/local/common/db/Database.h"
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
+#include "platform/data/local/dataservice/db/blob/RetiredRows.h"
 #include "platform/data/local/dataservice/db/blob/VolatileBlobApi.h"
 #include "platform/data/local/dataservice/db/maintenance/MaintenanceApi.h"
 #include "platform/data/local/dataservice/db/objectstore/BlobByIdApi.h"
@@ -190,6 +193,62 @@ TEST(FreedPages, AStartForgetsALargeRecordOfGoneBlobsInWritesOfAboutItsOwnSize) 
     EXPECT_EQ(parts(unnamed), 0);
     EXPECT_GT(parts(held), 0);
     EXPECT_EQ(base::runtime::readAll(*read).size(), 2 * ds::blob::PieceBytes);
+}
+
+// A collection stopped by a full disk (the log cannot start over while another connection reads, and the disk has no
+// room for it to grow) is told once for the catalog, as a full disk, however often it is tried again and however many
+// blobs it meets; nothing is set aside as damaged. Once there is room, everything goes with no write.
+TEST(FreedPages, ACollectionStoppedByAFullDiskIsToldOnceForTheCatalog) {
+    TempFolder folder;
+    qev::test::QuotaFileLayer files{folder.path()};
+    const auto path = folder.file("catalog.db");
+    std::atomic<std::chrono::steady_clock::rep> now{0};
+    engine::DatabaseSettings settings;
+    settings.now = [&] { return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(now)); };
+    auto database = openFile(path, settings);
+    addLayer(*database, "o", "objectstore");
+    {
+        // As a layer's deletion leaves its parts: the layer gone, the parts noted.
+        SQLite::Database raw(path, SQLite::OPEN_READWRITE);
+        raw.exec(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) INSERT INTO "
+            "DURABLE_VOLUME_PART (LAYER, ID, PART_NUMBER, PART_DATA) SELECT 'gone', printf('b%04d', i), 0, "
+            "randomblob(8192) FROM n");
+        raw.exec("INSERT INTO DURABLE_VOLUME_PART_KEPT (LAYER, ID) SELECT LAYER, ID FROM DURABLE_VOLUME_PART");
+    }
+    ASSERT_TRUE(support::pollUntil([&] { return count(*database, "PRAGMA wal_checkpoint(TRUNCATE)") == 0; }));
+    SQLite::Database reader(path, SQLite::OPEN_READONLY);
+    reader.exec("BEGIN");
+    reader.exec("SELECT COUNT(*) FROM DURABLE_VOLUME_PART");
+    files.limit(files.usedBytes() + 16 * 1024);
+    auto& retired = database->retired();
+    const auto tries = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            now += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                       ds::blob::RetiredRows::longestFailurePause)
+                       .count();
+            retired.collectAside();
+            retired.settle();
+        }
+    };
+    ::testing::internal::CaptureStderr();
+    tries(4);
+    const auto told = ::testing::internal::GetCapturedStderr();
+    EXPECT_GE(retired.failedCollections(), 4u);
+    EXPECT_GT(files.refusedWrites(), 0);
+    std::size_t lines = 0;
+    for (auto at = told.find("Catalog file"); at != std::string::npos; at = told.find("Catalog file", at + 1)) ++lines;
+    EXPECT_EQ(lines, 1u) << told;
+    EXPECT_NE(told.find("disk is full"), std::string::npos) << told;
+    EXPECT_NE(told.find("make room"), std::string::npos) << told;
+    EXPECT_EQ(told.find("integrity_check"), std::string::npos) << told;
+    // Room comes back: everything goes.
+    reader.exec("COMMIT");
+    files.limit(std::nullopt);
+    tries(1);
+    EXPECT_TRUE(support::pollUntil([&] { return count(*database, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART") == 0; }));
+    EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART_KEPT"), 0);
+    database->close();
 }
 
 }  // namespace freed_pages_test

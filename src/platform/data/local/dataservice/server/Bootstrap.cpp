@@ -6,6 +6,7 @@
 #include "base/log/Log.h"
 #include "platform/data/local/common/server/ServerErrors.h"
 #include "platform/data/local/common/server/utils/Jobs.h"
+#include "platform/data/local/dataservice/db/blob/RetiredRows.h"
 #include "platform/data/local/dataservice/db/blob/RunWriters.h"
 #include "platform/data/local/dataservice/db/maintenance/MaintenanceApi.h"
 
@@ -44,10 +45,10 @@ std::shared_ptr<db::CatalogMount> Bootstrap::catalogStoreOf(const LocalDataServi
     if (config.memoryMode) {
         local = std::make_shared<db::MemoryDsMount>();
     } else {
-        auto folder = std::make_shared<db::FolderDsMount>(config.localDirectory, common::db::engine::DatabaseSettings{},
-                                                          config.followFolderNotices
-                                                              ? base::watch::FolderWatchMode::Notices
-                                                              : base::watch::FolderWatchMode::ChangeTime);
+        auto folder =
+            std::make_shared<db::FolderDsMount>(config.localDirectory, common::db::engine::DatabaseSettings{},
+                                                config.followFolderNotices ? base::watch::FolderWatchMode::Notices
+                                                                           : base::watch::FolderWatchMode::ChangeTime);
         collectUnnamedBlobs(*folder, config.unnamedBlobRetention, config.uploadExpiry);
         db::blob::RunWriters::sweepGoneWriters(config.localDirectory);
         local = std::move(folder);
@@ -134,17 +135,25 @@ void Bootstrap::init(common::server::WebAppContext& context) {
     for (const auto& api : apis_) mount(context, api);
 }
 
-void Bootstrap::stopping() noexcept {
+void Bootstrap::eachBuiltCatalog(const std::function<void(db::CatalogDatabase&)>& work) noexcept {
     if (!catalogs_) return;
     try {
         const auto store = static_cast<PendingCatalogMount&>(*catalogs_).built();
         if (!store) return;
         for (const auto& id : store->keys()) {
-            if (const auto catalog = store->get(id)) catalog->db().endFilesWaits();
+            if (const auto catalog = store->get(id)) work(*catalog);
         }
     } catch (const std::exception& e) {
         base::log::getLogger("Bootstrap")->debug("The catalogs could not be listed at the stop: {}", e.what());
     }
+}
+
+void Bootstrap::stopping() noexcept {
+    eachBuiltCatalog([](db::CatalogDatabase& catalog) { catalog.db().endFilesWaits(); });
+}
+
+void Bootstrap::finishOwnCollections() noexcept {
+    eachBuiltCatalog([](db::CatalogDatabase& catalog) { catalog.retired().finishOwn(); });
 }
 
 void Bootstrap::mount(common::server::WebAppContext& context, const LocalApi& api) {

@@ -111,6 +111,9 @@ public:
     // The actions of the catalogs built so far wait for no descriptor any more (DatabaseHandle::endFilesWaits): a
     // request under way that finds none ends at once.
     void stopping() noexcept override;
+    // At the end of a command that does not serve, once no request is under way: each catalog built so far collects
+    // on the calling thread what this process deleted (blob::RetiredRows::finishOwn).
+    void finishOwnCollections() noexcept;
     // Mounts one API: builds its handler from the scope and mounts it under the API's context path.
     void mount(common::server::WebAppContext& context, const LocalApi& api);
 
@@ -121,6 +124,9 @@ public:
     const std::shared_ptr<ApiAccess>& apiAccess() const { return apiAccess_; }
 
 private:
+    // Runs `work` on each catalog of the store once it is built.
+    void eachBuiltCatalog(const std::function<void(db::CatalogDatabase&)>& work) noexcept;
+
     std::shared_ptr<const LocalDataServiceConfig> config_;
     std::vector<LocalApi> apis_;
     StoreBuilder storeBuilder_;

@@ -81,6 +81,10 @@ std::map<std::string, std::string> LocalDataService::refusedCatalogs() {
     return built->catalogs()->refusals();
 }
 
+void LocalDataService::finishOwnCollections() {
+    if (auto* built = dynamic_cast<Bootstrap*>(bootstrap())) built->finishOwnCollections();
+}
+
 void LocalDataService::checkBeforeBuild() {
     if (config_.forwardRemoteRequests && !LocalDataServiceConfig::isLoopbackHost(config_.host) &&
         !config_.allowExternalConnections) {

@@ -38,6 +38,8 @@ public:
 
     // The query parameters that the inspector's launch address carries: the key of the token endpoint.
     std::vector<std::pair<std::string, std::string>> inspectorLaunchParameters() const;
+    // At the end of a command that does not serve, once stopped: each catalog collects what this process deleted.
+    void finishOwnCollections();
     // The catalogs whose files the store refused to open, with the reasons; none before the service has started.
     std::map<std::string, std::string> refusedCatalogs();
 

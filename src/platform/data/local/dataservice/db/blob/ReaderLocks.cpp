@@ -1,13 +1,13 @@
 #include "platform/data/local/dataservice/db/blob/ReaderLocks.h"
 
+#include <fmt/format.h>
+
 #include <filesystem>
 #include <map>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
 #include <variant>
-
-#include <fmt/format.h>
 
 #include "base/fs/RangeLockFile.h"
 #include "base/fs/Utf8Path.h"
@@ -184,6 +184,12 @@ bool ReaderLocks::deleting(Key key) const {
     std::lock_guard lock(space_.mutex);
     const auto found = space_.entries.find(key.byte);
     return found != space_.entries.end() && found->second.deleting;
+}
+
+bool ReaderLocks::heldHere(Key key) const {
+    std::lock_guard lock(space_.mutex);
+    const auto found = space_.entries.find(key.byte);
+    return found != space_.entries.end() && (found->second.readers > 0 || found->second.deleting);
 }
 
 void ReaderLocks::releaseAll() noexcept {

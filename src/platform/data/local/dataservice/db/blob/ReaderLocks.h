@@ -66,6 +66,8 @@ public:
     void release(Key key);
     // Whether this process holds the key to delete its rows.
     bool deleting(Key key) const;
+    // Whether this process holds the key, to read or to delete its rows.
+    bool heldHere(Key key) const;
 
     // Lets go of the readers' lock files of this process and removes those that no process holds any more, with the
     // writers' lock files of this process (RunWriters) and their folder when it is left empty: a clean stop, once

@@ -47,8 +47,6 @@ constexpr int batch = 1000;
 // Set while this thread collects: the collection's own writes do not collect.
 thread_local bool collecting = false;
 thread_local std::uint64_t batchesHere = 0;
-// Set on the catalog's collecting thread: its batches leave the writes of requests the most of the time.
-thread_local bool onCollectingThread = false;
 // On the collecting thread, the pause after a batch, as a multiple of the batch's own time: the writes of requests
 // seldom wait for one.
 constexpr int asideYield = 4;
@@ -85,6 +83,49 @@ bool found(Connection& connection, const std::string& sql, const std::vector<com
     return any;
 }
 
+// What a failure of a collection hit: the rows of one key, or the whole catalog (told once per catalog as what it
+// is), or a catalog that is going (not told).
+enum class Failure { ofKey, fullDisk, diskIo, ofCatalog, going };
+
+Failure kindOfCode(int code) {
+    switch (code & 0xff) {
+        case SQLITE_FULL:
+            return Failure::fullDisk;
+        case SQLITE_IOERR:
+            return Failure::diskIo;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PROTOCOL:
+        case SQLITE_NOLFS:
+        case SQLITE_PERM:
+        case SQLITE_INTERRUPT:
+            return Failure::ofCatalog;
+        default:
+            return Failure::ofKey;
+    }
+}
+
+Failure kindOf(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const common::db::engine::DatabaseClosedException&) {
+        return Failure::going;
+    } catch (const common::db::engine::TooManyOpenFilesException&) {
+        return Failure::ofCatalog;
+    } catch (const common::db::engine::DatabaseLockTimeoutException&) {
+        return Failure::ofCatalog;
+    } catch (const SQLite::Exception& e) {
+        return kindOfCode(e.getExtendedErrorCode());
+    } catch (const common::db::engine::DatabaseException& e) {
+        return kindOfCode(e.extendedCode());
+    } catch (...) {
+        return Failure::ofKey;
+    }
+}
+
 std::shared_ptr<spdlog::logger> logger() {
     return common::db::namedLogger("com.ostrel.platform.data.local.dataservice.db.blob.RetiredRows");
 }
@@ -104,7 +145,11 @@ struct RetiredRows::OwnNotes : common::db::ProfileRunner::ActionNotes {
     }
 };
 
-RetiredRows::RetiredRows(CatalogDatabase& database) : database_(database), locks_(database) {}
+RetiredRows::RetiredRows(CatalogDatabase& database)
+    : database_(database),
+      locks_(database),
+      thread_(
+          database.db(), [this] { return now(); }, [this] { return pass(); }) {}
 
 RetiredRows::~RetiredRows() {
     stop();
@@ -144,6 +189,13 @@ RetiredRows::OwnNotes* RetiredRows::ownNotes(std::size_t more) {
     return notes;
 }
 
+void RetiredRows::owe(Keys keys) {
+    if (keys.empty()) return;
+    std::lock_guard lock(owedMutex_);
+    for (auto& run : keys.runs) owedRuns_.insert(std::move(run));
+    for (auto& blob : keys.parts) owedParts_.insert(std::move(blob));
+}
+
 void RetiredRows::noteRun(std::string run) {
     // A run's pieces are retired one at a time: it is noted once.
     auto* notes = dynamic_cast<OwnNotes*>(common::db::ProfileRunner::workNotes());
@@ -151,13 +203,24 @@ void RetiredRows::noteRun(std::string run) {
         std::find(notes->keys.runs.begin(), notes->keys.runs.end(), run) != notes->keys.runs.end()) {
         return;
     }
-    if (auto* own = ownNotes(1)) own->keys.runs.push_back(std::move(run));
+    if (auto* own = ownNotes(1)) {
+        own->keys.runs.push_back(std::move(run));
+        return;
+    }
+    // The collecting thread's, and this process's own to collect before a command ends.
+    std::lock_guard lock(owedMutex_);
+    owedRuns_.insert(std::move(run));
 }
 
 void RetiredRows::retireParts(Connection& connection, const std::string& layer, const std::string& id) {
     connection.execute("INSERT OR IGNORE INTO \"DURABLE_VOLUME_PART_KEPT\" (\"LAYER\", \"ID\") VALUES (?, ?)",
                        {layer, id});
-    if (auto* own = ownNotes(1)) own->keys.parts.emplace_back(layer, id);
+    if (auto* own = ownNotes(1)) {
+        own->keys.parts.emplace_back(layer, id);
+        return;
+    }
+    std::lock_guard lock(owedMutex_);
+    owedParts_.emplace(layer, id);
 }
 
 void RetiredRows::retireLayerParts(Connection& connection, const std::string& layer) {
@@ -167,66 +230,84 @@ void RetiredRows::retireLayerParts(Connection& connection, const std::string& la
         {layer});
     // More keys than an action collects itself: the collecting thread's.
     ownNotes(ownKeys + 1);
+    std::lock_guard lock(owedMutex_);
+    owedLayers_.insert(layer);
 }
 
 bool RetiredRows::collect() {
     ++collections_;
     const Collecting scope;
     std::uint64_t seen = 0;
+    Keys gone;
+    Keys alone;
     // Looked at inside a write: every retirement counted by then has committed (or rolled back), so those that
-    // commit later are counted later. Rows kept for the recorded readers of an earlier build stay with them.
+    // commit later are counted later. Rows kept for the recorded readers of an earlier build stay with them. The
+    // keys set aside that are due are looked at on their own, and forgotten where their note is gone, however it
+    // went.
     auto retired = database_.write<Keys>([&](Connection& connection) {
         seen = retirements_.load();
-        Keys found;
+        gone = Keys{};
+        alone = Keys{};
+        Keys listed;
         connection.query(
             "SELECT k.\"RUN\" FROM \"BLOB_PIECE_KEPT\" k WHERE NOT EXISTS (SELECT 1 FROM "
             "\"BLOB_PIECE_READER\" r WHERE r.\"RUN\" = k.\"RUN\") LIMIT " +
                 std::to_string(batch),
-            {}, [&](SQLite::Statement& row) { found.runs.push_back(row.getColumn(0).getString()); });
+            {}, [&](SQLite::Statement& row) { listed.runs.push_back(row.getColumn(0).getString()); });
         connection.query(
             "SELECT k.\"LAYER\", k.\"ID\" FROM \"DURABLE_VOLUME_PART_KEPT\" k WHERE NOT EXISTS (SELECT 1 FROM "
             "\"DURABLE_VOLUME_PART_READER\" r WHERE r.\"LAYER\" = k.\"LAYER\" AND r.\"ID\" = k.\"ID\") LIMIT " +
                 std::to_string(batch),
             {}, [&](SQLite::Statement& row) {
-                found.parts.emplace_back(row.getColumn(0).getString(), row.getColumn(1).getString());
+                listed.parts.emplace_back(row.getColumn(0).getString(), row.getColumn(1).getString());
             });
-        return found;
+        Keys due;
+        {
+            std::lock_guard lock(failures_);
+            due = setAside_.due(now());
+        }
+        for (auto& run : due.runs) {
+            (found(connection, keptRun, {run}) ? alone : gone).runs.push_back(std::move(run));
+        }
+        for (auto& blob : due.parts) {
+            (found(connection, keptParts, {blob.first, blob.second}) ? alone : gone).parts.push_back(std::move(blob));
+        }
+        return listed;
     });
     const bool full = retired.runs.size() == batch || retired.parts.size() == batch;
     // Keys set aside go last, each on its own, once their pause is over; not before.
     Keys first;
-    Keys alone;
     {
         std::lock_guard lock(failures_);
+        for (const auto& run : gone.runs) setAside_.forget(run);
+        for (const auto& blob : gone.parts) setAside_.forget(blob);
         const auto at = now();
-        // Whether the key is set aside, and then whether it is due.
-        const auto place = [&](const std::string& key) -> std::optional<bool> {
-            const auto aside = setAside_.find(key);
-            if (aside == setAside_.end()) return std::nullopt;
-            return aside->second.retryAt <= at;
-        };
+        for (const auto& run : alone.runs) setAside_.tryAt(run, at);
+        for (const auto& blob : alone.parts) setAside_.tryAt(blob, at);
         for (auto& run : retired.runs) {
-            const auto aside = place(runKey(run));
-            if (!aside || *aside) (aside ? alone : first).runs.push_back(std::move(run));
+            if (!setAside_.contains(run)) first.runs.push_back(std::move(run));
         }
         for (auto& blob : retired.parts) {
-            const auto aside = place(partsKey(blob));
-            if (!aside || *aside) (aside ? alone : first).parts.push_back(std::move(blob));
+            if (!setAside_.contains(blob)) first.parts.push_back(std::move(blob));
         }
     }
-    const auto taken = deleteTaken(std::move(first), false) + deleteTaken(std::move(alone), true);
-    if ((full && taken > 0) || stopping_) {
+    const auto together = deleteTaken(std::move(first), false);
+    const auto onItsOwn = deleteTaken(std::move(alone), true);
+    if (together.heldElsewhere || onItsOwn.heldElsewhere) lookAgainForOthers();
+    const bool more = full && together.taken + onItsOwn.taken > 0;
+    if (more || stopped()) {
         markRetired();
     } else {
         auto looked = looked_.load();
         while (looked < seen && !looked_.compare_exchange_weak(looked, seen)) {
         }
     }
-    return full && taken > 0;
+    return more;
 }
 
-std::size_t RetiredRows::deleteTaken(Keys keys, bool alone) {
-    if (keys.empty()) return 0;
+RetiredRows::Outcome RetiredRows::deleteTaken(Keys keys, bool alone) {
+    Outcome outcome;
+    if (keys.empty()) return outcome;
     const Collecting scope;
     // Rows that a crash leaves undeleted are still noted as retired: a start collects them.
     const common::db::UnsyncedWrites unsynced;
@@ -237,21 +318,26 @@ std::size_t RetiredRows::deleteTaken(Keys keys, bool alone) {
             for (const auto& key : keys) locks.release(key);
         }
     } taken{locks_, {}};
-    // A key that a reader holds is collected at its end (afterRead), in whichever process.
+    // A key that a reader holds is collected at its end (afterRead), in whichever process; one of another process
+    // is looked at again after a pause, since that end is not told here.
     const auto take = [&](ReaderLocks::Key key) {
-        if (!locks_.tryDelete(key)) return false;
-        taken.keys.push_back(key);
-        return true;
+        if (locks_.tryDelete(key)) {
+            taken.keys.push_back(key);
+            return true;
+        }
+        if (!locks_.heldHere(key)) outcome.heldElsewhere = true;
+        return false;
     };
     Keys mine;
     for (auto& run : keys.runs) {
-        if (take(locks_.ofRun(run))) mine.runs.push_back(std::move(run));
+        (take(locks_.ofRun(run)) ? mine : outcome.left).runs.push_back(std::move(run));
     }
     for (auto& part : keys.parts) {
-        if (take(locks_.ofParts(part.first, part.second))) mine.parts.push_back(std::move(part));
+        (take(locks_.ofParts(part.first, part.second)) ? mine : outcome.left).parts.push_back(std::move(part));
     }
     deleteRows(mine, alone);
-    return taken.keys.size();
+    outcome.taken = taken.keys.size();
+    return outcome;
 }
 
 void RetiredRows::deleteRows(const Keys& keys, bool alone) {
@@ -259,16 +345,18 @@ void RetiredRows::deleteRows(const Keys& keys, bool alone) {
     const auto& parts = keys.parts;
     // A run, or a blob's parts, at a time, at most `batchRows` rows and `batchBytes` bytes a transaction (at least
     // one row); a key whose rows are all gone loses its note in the same transaction. A stop ends the collection
-    // after its batch. After a failure, a key a transaction: a key whose rows alone fail is set aside, and the
-    // collection goes on; a second in a row fails the collection (a full disk fails them all).
+    // after its batch. A failure of the whole catalog (a full disk) fails the collection. After another failure, a
+    // key a transaction: a key whose rows alone fail is set aside, and the collection goes on; a second in a row
+    // fails the collection.
     std::size_t run = 0;
     std::size_t part = 0;
     bool single = alone;
     bool failedJustNow = false;
     std::chrono::milliseconds lastBatch{0};
     const auto& settings = database_.profileConfig().settings();
+    const bool onThread = CollectingThread::onThisThread();
     for (bool first = true; run < runs.size() || part < parts.size(); first = false) {
-        if (stopping_) {
+        if (stopped()) {
             markRetired();
             return;
         }
@@ -276,7 +364,7 @@ void RetiredRows::deleteRows(const Keys& keys, bool alone) {
         // batch waits longer than that, so that the reader gets in between. The collecting thread also leaves the
         // write lock to the requests' writes for several times as long as its last batch took.
         auto pause = database_.db().settings().memory ? 2 * settings.retryPause : std::chrono::milliseconds(0);
-        if (onCollectingThread) pause = std::max(pause, std::min(longestYield, asideYield * lastBatch));
+        if (onThread) pause = std::max(pause, std::min(longestYield, asideYield * lastBatch));
         if (!first && pause.count() > 0) settings.pause(pause);
         ++batchesHere;
         const auto from = std::make_pair(run, part);
@@ -336,45 +424,61 @@ void RetiredRows::deleteRows(const Keys& keys, bool alone) {
                     return std::make_pair(r, p);
                 }));
             failedJustNow = false;
-            forgetSetAside(keys, from, {run, part});
+            forget(keys, from, {run, part});
             lastBatch = std::chrono::ceil<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
         } catch (...) {
+            if (kindOf(std::current_exception()) != Failure::ofKey) throw;
             if (!single) {
                 single = true;
                 continue;
             }
             if (failedJustNow) throw;
             failedJustNow = true;
+            setAside(keys, {run, part}, std::current_exception());
             if (run < runs.size()) {
-                setAside(runKey(runs[run]), "the run " + runs[run], std::current_exception());
                 ++run;
             } else {
-                setAside(partsKey(parts[part]), "the blob " + parts[part].second + " of layer " + parts[part].first,
-                         std::current_exception());
                 ++part;
             }
         }
     }
 }
 
-void RetiredRows::forgetSetAside(const Keys& keys, std::pair<std::size_t, std::size_t> from,
-                                 std::pair<std::size_t, std::size_t> to) {
-    std::lock_guard lock(failures_);
-    if (setAside_.empty()) return;
-    for (auto r = from.first; r < to.first; ++r) setAside_.erase(runKey(keys.runs[r]));
-    for (auto p = from.second; p < to.second; ++p) setAside_.erase(partsKey(keys.parts[p]));
+void RetiredRows::forget(const Keys& keys, std::pair<std::size_t, std::size_t> from,
+                         std::pair<std::size_t, std::size_t> to) {
+    {
+        std::lock_guard lock(failures_);
+        if (!setAside_.empty()) {
+            for (auto r = from.first; r < to.first; ++r) setAside_.forget(keys.runs[r]);
+            for (auto p = from.second; p < to.second; ++p) setAside_.forget(keys.parts[p]);
+        }
+    }
+    std::lock_guard lock(owedMutex_);
+    if (owedRuns_.empty() && owedParts_.empty()) return;
+    for (auto r = from.first; r < to.first; ++r) owedRuns_.erase(keys.runs[r]);
+    for (auto p = from.second; p < to.second; ++p) owedParts_.erase(keys.parts[p]);
 }
 
-void RetiredRows::setAside(const std::string& key, const std::string& what, const std::exception_ptr& failure) {
+void RetiredRows::setAside(const Keys& keys, std::pair<std::size_t, std::size_t> at,
+                           const std::exception_ptr& failure) {
     ++failed_;
+    const bool isRun = at.first < keys.runs.size();
+    std::string key;
+    std::string what;
     bool first = false;
     {
         std::lock_guard lock(failures_);
-        auto& aside = setAside_[key];
-        first = aside.failures == 0;
-        aside.retryAt =
-            now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(pauseAfter(aside.failures)).count();
-        ++aside.failures;
+        if (isRun) {
+            const auto& run = keys.runs[at.first];
+            key = runKey(run);
+            what = "the run " + run;
+            first = setAside_.add(run, now());
+        } else {
+            const auto& blob = keys.parts[at.second];
+            key = partsKey(blob);
+            what = "the blob " + blob.second + " of layer " + blob.first;
+            first = setAside_.add(blob, now());
+        }
     }
     const auto reason = base::runtime::failureText(failure);
     logger()->debug("The retired rows of {} stay until a later try: {}", what, reason);
@@ -391,21 +495,38 @@ void RetiredRows::setAside(const std::string& key, const std::string& what, cons
     collectAside(false);
 }
 
-std::chrono::seconds RetiredRows::pauseAfter(int failures) {
-    return std::min<std::chrono::seconds>(failurePause * (std::int64_t{1} << std::min(failures, 20)),
-                                          longestFailurePause);
-}
-
 void RetiredRows::failed() noexcept {
     ++failed_;
+    const auto failure = std::current_exception();
     {
         std::lock_guard lock(failures_);
         // The next try waits: a collection that fails now (a full disk, say) most likely fails again at once.
-        retryAt_ = now() +
-                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(pauseAfter(failuresInARow_)).count();
+        retryAt_ = now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                               pauseAfterFailures(failuresInARow_, failurePause, longestFailurePause))
+                               .count();
         ++failuresInARow_;
     }
     leftForLater();
+    // A failure of the whole catalog is told once per catalog, as what it is.
+    try {
+        const auto kind = kindOf(failure);
+        if (kind == Failure::going || kind == Failure::ofKey) return;
+        const auto& file = database_.db().settings().filename;
+        const auto reason = base::runtime::failureText(failure);
+        std::string text = "Catalog file " + file + ": deleted data could not be removed (" + reason + "). ";
+        if (kind == Failure::fullDisk) {
+            text +=
+                "The disk is full: it stays in the file until there is room; make room on the disk, and its "
+                "removal goes on by itself.";
+        } else if (kind == Failure::diskIo) {
+            text += "It stays in the file; if the disk is full, make room on it, and its removal goes on by itself.";
+        } else {
+            text += "It stays in the file, and its removal is tried again later by itself.";
+        }
+        const char* which = kind == Failure::ofCatalog ? " catalog" : " disk";
+        common::db::warnOnce(logger(), "collection " + file + which, text);
+    } catch (...) {
+    }
 }
 
 void RetiredRows::leftForLater() noexcept {
@@ -426,12 +547,23 @@ std::uint64_t RetiredRows::batchesOnThisThread() {
     return batchesHere;
 }
 
-std::chrono::steady_clock::rep RetiredRows::now() const {
+RetiredRows::Rep RetiredRows::now() const {
     return database_.profileConfig().settings().currentTime().time_since_epoch().count();
 }
 
 bool RetiredRows::due() const {
     return retryAt_.load() <= now();
+}
+
+bool RetiredRows::stopped() const {
+    return stopping_.load() || (CollectingThread::onThisThread() && thread_.stopping());
+}
+
+void RetiredRows::lookAgainForOthers() noexcept {
+    const auto at = now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(othersPause).count();
+    auto current = othersAt_.load();
+    while ((current == 0 || current > at) && !othersAt_.compare_exchange_weak(current, at)) {
+    }
 }
 
 void RetiredRows::afterAction(bool wrote, common::db::ProfileRunner::ActionNotes* notes) noexcept {
@@ -447,12 +579,25 @@ void RetiredRows::afterAction(bool wrote, common::db::ProfileRunner::ActionNotes
         if (due()) {
             ++collections_;
             try {
-                deleteTaken(std::move(own), false);
-                succeeded();
+                const auto kept = own;
+                try {
+                    auto outcome = deleteTaken(std::move(own), false);
+                    succeeded();
+                    // Keys that readers hold go at their ends; those of other processes are looked at again.
+                    owe(std::move(outcome.left));
+                    if (outcome.heldElsewhere) {
+                        lookAgainForOthers();
+                        collectAside(false);
+                    }
+                } catch (...) {
+                    owe(kept);
+                    throw;
+                }
             } catch (...) {
                 failed();
             }
         } else {
+            owe(std::move(own));
             markRetired();
         }
     }
@@ -487,7 +632,7 @@ void RetiredRows::collectNow() {
 
 void RetiredRows::collectPending() noexcept {
     std::lock_guard lock(collecting_);
-    while (!stopping_ && looked_.load() < retirements_.load() && due()) {
+    while (!stopped() && looked_.load() < retirements_.load() && due()) {
         try {
             const bool more = collect();
             succeeded();
@@ -499,107 +644,118 @@ void RetiredRows::collectPending() noexcept {
     }
 }
 
-std::optional<std::chrono::steady_clock::rep> RetiredRows::nextTry() const {
+std::optional<RetiredRows::Rep> RetiredRows::pass() noexcept {
+    // What is due now is looked for again: a key set aside, or rows that readers of other processes held.
+    const auto at = now();
+    bool dueNow = false;
+    if (const auto others = othersAt_.load(); others != 0 && others <= at) {
+        othersAt_ = 0;
+        dueNow = true;
+    }
+    {
+        std::lock_guard lock(failures_);
+        const auto next = setAside_.next();
+        dueNow = dueNow || (next && *next <= at);
+    }
+    if (dueNow) markRetired();
+    collectPending();
+    return nextLook();
+}
+
+std::optional<RetiredRows::Rep> RetiredRows::nextLook() const {
     std::lock_guard lock(failures_);
-    std::optional<std::chrono::steady_clock::rep> next;
-    if (looked_.load() < retirements_.load() && retryAt_.load() > now()) next = retryAt_.load();
-    for (const auto& [key, entry] : setAside_) {
-        if (!next || entry.retryAt < *next) next = entry.retryAt;
+    const auto at = now();
+    const auto pausedUntil = retryAt_.load();
+    std::optional<Rep> next;
+    const auto consider = [&](Rep time) {
+        // Within the pause after a failure nothing is looked at.
+        time = std::max(time, pausedUntil);
+        if (!next || time < *next) next = time;
+    };
+    if (looked_.load() < retirements_.load() && pausedUntil > at) consider(pausedUntil);
+    if (const auto aside = setAside_.next()) consider(*aside);
+    if (const auto others = othersAt_.load(); others != 0) consider(others);
+    // Whatever is due has been looked at in this pass: the next is never sooner than a pause away.
+    if (next && *next <= at) {
+        next = at + std::chrono::duration_cast<std::chrono::steady_clock::duration>(failurePause).count();
     }
     return next;
 }
 
 void RetiredRows::collectAside(bool retired) noexcept {
     if (retired) markRetired();
-    std::lock_guard lock(asideMutex_);
     if (stopping_) return;
-    if (asideRunning_) {
-        asideAgain_ = true;
-        asideChanged_.notify_all();
-        return;
-    }
-    // Counted as running work, so that the handle's close is finished once it ends.
-    if (!database_.db().enter()) return;
-    // One that ran before has ended (it is not running): it is joined at once.
-    if (aside_.joinable()) aside_.join();
-    asideRunning_ = true;
-    asideAgain_ = false;
-    try {
-        aside_ = std::thread([this] { runAside(); });
-    } catch (const std::system_error&) {
-        asideRunning_ = false;
-        database_.db().leave();
-    }
+    thread_.wake();
 }
 
-void RetiredRows::runAside() noexcept {
-    onCollectingThread = true;
-    bool entered = true;
-    for (;;) {
-        collectPending();
-        std::unique_lock lock(asideMutex_);
-        if (stopping_) break;
-        if (asideAgain_) {
-            asideAgain_ = false;
-            continue;
-        }
-        const auto next = nextTry();
-        if (!next) break;
-        // Waits for the pause of a failure out of the handle's running work, so that a close does not wait for it;
-        // looks at the clock at least once a second, since the catalog's clock may not be the steady one.
-        asideWaiting_ = true;
-        asideChanged_.notify_all();
-        lock.unlock();
-        database_.db().leave();
-        entered = false;
-        lock.lock();
-        const auto wait = std::clamp(std::chrono::steady_clock::duration(*next - now()),
-                                     std::chrono::steady_clock::duration(std::chrono::milliseconds(1)),
-                                     std::chrono::steady_clock::duration(std::chrono::seconds(1)));
-        asideChanged_.wait_for(lock, wait, [&] { return stopping_ || asideAgain_; });
-        asideWaiting_ = false;
-        asideAgain_ = false;
-        if (stopping_) break;
-        lock.unlock();
-        if (!database_.db().enter()) break;
-        entered = true;
-        // What is due now is looked for again.
-        std::lock_guard failures(failures_);
-        for (const auto& [key, entry] : setAside_) {
-            if (entry.retryAt <= now()) {
-                markRetired();
-                break;
-            }
-        }
-    }
+RetiredRows::Keys RetiredRows::owedBatch(std::size_t most, const std::set<std::string>& tried) {
+    Keys keys;
+    std::vector<std::string> layers;
     {
-        std::lock_guard lock(asideMutex_);
-        asideRunning_ = false;
-        asideChanged_.notify_all();
+        std::lock_guard lock(owedMutex_);
+        for (const auto& run : owedRuns_) {
+            if (keys.size() >= most) return keys;
+            if (tried.count(runKey(run)) == 0) keys.runs.push_back(run);
+        }
+        for (const auto& blob : owedParts_) {
+            if (keys.size() >= most) return keys;
+            if (tried.count(partsKey(blob)) == 0) keys.parts.push_back(blob);
+        }
+        layers.assign(owedLayers_.begin(), owedLayers_.end());
     }
-    if (entered) database_.db().leave();
+    for (const auto& layer : layers) {
+        if (keys.size() >= most) break;
+        // Those tried already come again: as many more are asked for.
+        std::size_t triedHere = 0;
+        for (const auto& key : tried) triedHere += key.rfind("blob " + layer + "/", 0) == 0 ? 1 : 0;
+        std::size_t added = 0;
+        database_.run<void>([&](Connection& connection) {
+            connection.query("SELECT \"ID\" FROM \"DURABLE_VOLUME_PART_KEPT\" WHERE \"LAYER\" = ? LIMIT ?",
+                             {layer, static_cast<std::int64_t>(most - keys.size() + triedHere)},
+                             [&](SQLite::Statement& row) {
+                                 std::pair<std::string, std::string> blob(layer, row.getColumn(0).getString());
+                                 if (keys.size() < most && tried.count(partsKey(blob)) == 0) {
+                                     keys.parts.push_back(std::move(blob));
+                                     ++added;
+                                 }
+                             });
+        });
+        if (added == 0) {
+            std::lock_guard lock(owedMutex_);
+            owedLayers_.erase(layer);
+        }
+    }
+    return keys;
+}
+
+void RetiredRows::finishOwn() noexcept {
+    thread_.stop();
+    std::lock_guard lock(collecting_);
+    // Every owed key is tried once: what readers hold, or what fails, is left for later.
+    std::set<std::string> tried;
+    while (!stopping_) {
+        try {
+            auto keys = owedBatch(batch, tried);
+            if (keys.empty()) break;
+            for (const auto& run : keys.runs) tried.insert(runKey(run));
+            for (const auto& blob : keys.parts) tried.insert(partsKey(blob));
+            ++collections_;
+            deleteTaken(std::move(keys), false);
+            succeeded();
+        } catch (...) {
+            failed();
+            break;
+        }
+    }
 }
 
 void RetiredRows::settle() {
-    std::unique_lock lock(asideMutex_);
-    asideChanged_.wait(lock, [&] { return !asideRunning_ || (asideWaiting_ && !asideAgain_); });
+    thread_.settle();
 }
 
 void RetiredRows::stop() noexcept {
-    std::thread ending;
-    {
-        std::lock_guard lock(asideMutex_);
-        stopping_ = true;
-        asideChanged_.notify_all();
-        ending = std::move(aside_);
-    }
-    if (!ending.joinable()) return;
-    // The catalog goes on the collection's own thread (its last holder let go there): it ends by itself.
-    if (ending.get_id() == std::this_thread::get_id()) {
-        ending.detach();
-    } else {
-        ending.join();
-    }
+    stopping_ = true;
+    thread_.stop();
 }
 
 }  // namespace ostrel::platform::data::local::dataservice::db::blob

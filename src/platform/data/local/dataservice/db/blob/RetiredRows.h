@@ -2,21 +2,21 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/data/local/common/db/Database.h"
 #include "platform/data/local/common/db/ProfileRunner.h"
+#include "platform/data/local/dataservice/db/blob/CollectingThread.h"
 #include "platform/data/local/dataservice/db/blob/ReaderLocks.h"
+#include "platform/data/local/dataservice/db/blob/SetAsideKeys.h"
 
 namespace ostrel::platform::data::local::dataservice::db {
 class CatalogDatabase;
@@ -42,15 +42,19 @@ struct HeldRows {
 // transactions, each bounded in rows and in bytes. Each delete pays for its own rows and for no other's:
 // - an action that retired a few keys (`ownKeys` at most: a replace, a blob's delete) collects them once it
 //   committed, on its thread, before it returns (a reader never collects: it waits for no deletion);
-// - everything else goes on the catalog's collecting thread (which `stop` ends), which looks for retired rows
-//   (`collect`) until none is left that it may take: an action that retired more (a layer's deletion), rows that a
-//   collection left, a read's end that was this process's last reader of a key (what any process retired for its
-//   keys), a start (`collectAside`).
+// - everything else goes on the catalog's collecting thread, which looks for retired rows, whoever noted them, until
+//   none is left that it may take: an action that retired more (a layer's deletion), rows that a collection left, a
+//   read's end that was this process's last reader of a key, a start (`collectAside`). Where rows wait only for
+//   readers of other processes, it looks again every `othersPause`, since their ends are not told to this process.
+// What this process retired and left to that thread (its own, `finishOwn`) is collected at the end of a command
+// that does not serve, on its own thread; a server's stop and that end leave the rest noted for a later process.
 // A collection that failed is not tried again before a pause that doubles with each failure in a row (`failurePause`
-// up to `longestFailurePause`); the collecting thread tries it again then, whether or not anything writes. A run or
-// blob whose rows alone cannot be deleted (a damaged page, say) is set aside, told once, and tried again on its own
-// after its own pause, while the collection goes on with the others. Rows kept for the readers that an earlier build
-// recorded (BLOB_PIECE_READER, DURABLE_VOLUME_PART_READER) stay with them.
+// up to `longestFailurePause`); the collecting thread tries it again then, whether or not anything writes. A failure
+// of the whole catalog (a full disk, a lock held past the deadline) is told once per catalog. A run or blob whose
+// rows alone cannot be deleted (a damaged page, say) is set aside (`SetAsideKeys`), told once, and tried again on its
+// own after its own pause, while the collection goes on with the others; it is forgotten once its note is gone,
+// however it went. Rows kept for the readers that an earlier build recorded (BLOB_PIECE_READER,
+// DURABLE_VOLUME_PART_READER) stay with them.
 class RetiredRows {
 public:
     explicit RetiredRows(CatalogDatabase& database);
@@ -67,6 +71,8 @@ public:
     // The pause after a failed collection before the next is tried, doubled with each failure in a row.
     static constexpr std::chrono::seconds failurePause{1};
     static constexpr std::chrono::seconds longestFailurePause{600};
+    // How long the collecting thread waits before it looks again at rows that readers of other processes hold.
+    static constexpr std::chrono::seconds othersPause{2};
 
     ReaderLocks& locks() { return locks_; }
 
@@ -90,9 +96,13 @@ public:
     void markRetired() { ++retirements_; }
     // Asks the collecting thread to collect what is retired (`retired`: after noting that rows were).
     void collectAside(bool retired = true) noexcept;
-    // Collects on the calling thread what is retired, until nothing is left that may be taken now (a start).
+    // Collects on the calling thread what is retired, until nothing is left that may be taken now.
     void collectNow();
-    // Waits until the collecting thread has nothing to do but wait for a pause after a failure.
+    // At the end of a command that does not serve: ends the collecting thread after its batch, then collects on the
+    // calling thread what this process retired and left to it, but what readers of other processes hold (which goes
+    // at their ends). What others left stays noted.
+    void finishOwn() noexcept;
+    // Waits until the collecting thread has nothing to do but wait for a time.
     void settle();
     // Collections begun so far (looks for retired rows, and actions collecting their own), and those that failed.
     std::uint64_t collections() const { return collections_.load(); }
@@ -104,42 +114,46 @@ public:
     void stop() noexcept;
 
 private:
-    struct Keys {
-        std::vector<std::string> runs;
-        std::vector<std::pair<std::string, std::string>> parts;
-        bool empty() const { return runs.empty() && parts.empty(); }
-    };
+    using Keys = RetiredKeys;
+    using Rep = std::chrono::steady_clock::rep;
     struct OwnNotes;
-    // A run or blob whose rows failed to go on their own: not looked at before `retryAt`.
-    struct SetAside {
-        std::chrono::steady_clock::rep retryAt = 0;
-        int failures = 0;
+    // What deleteTaken did with its keys.
+    struct Outcome {
+        std::size_t taken = 0;
+        // The keys not taken, and whether readers of other processes hold some of them.
+        Keys left;
+        bool heldElsewhere = false;
     };
 
     // The notes of the running work when they may take `more` keys; none (and the rows marked retired for the
     // collecting thread) when they are another's or full.
     OwnNotes* ownNotes(std::size_t more);
+    // Keys of this process's own that the collecting thread collects.
+    void owe(Keys keys);
     // Looks for retired rows and deletes those whose keys can be taken now; whether it found as many as it looks at
     // and took some (more are left).
     bool collect();
-    // Deletes the rows of those of `keys` that it can take now (`alone`: a key a transaction); how many it took.
-    std::size_t deleteTaken(Keys keys, bool alone);
+    // Deletes the rows of those of `keys` that it can take now (`alone`: a key a transaction).
+    Outcome deleteTaken(Keys keys, bool alone);
     // Deletes the rows of keys taken, in batches.
     void deleteRows(const Keys& keys, bool alone);
-    // The keys of `keys` between `from` and `to` went: none is set aside any more.
-    void forgetSetAside(const Keys& keys, std::pair<std::size_t, std::size_t> from,
-                        std::pair<std::size_t, std::size_t> to);
-    // Sets a key aside after its rows failed to go on their own, and tells the user once.
-    void setAside(const std::string& key, const std::string& what, const std::exception_ptr& failure);
-    // What the collecting thread does until nothing is left.
-    void runAside() noexcept;
+    // The keys of `keys` between `from` and `to` went: none is set aside or owed any more.
+    void forget(const Keys& keys, std::pair<std::size_t, std::size_t> from, std::pair<std::size_t, std::size_t> to);
+    // Sets the key at `at` of `keys` aside after its rows failed to go on their own, and tells the user once.
+    void setAside(const Keys& keys, std::pair<std::size_t, std::size_t> at, const std::exception_ptr& failure);
+    // Up to `most` keys that this process owes and that are not in `tried`; none once every one was tried.
+    Keys owedBatch(std::size_t most, const std::set<std::string>& tried);
+    // Rows of keys that readers of other processes hold: the collecting thread looks again after `othersPause`.
+    void lookAgainForOthers() noexcept;
+    // What the collecting thread does each time; when it looks again, if it must.
+    std::optional<Rep> pass() noexcept;
     void collectPending() noexcept;
-    // When the collecting thread tries again after a failure, if it must.
-    std::optional<std::chrono::steady_clock::rep> nextTry() const;
+    // When the collecting thread looks again, if it must.
+    std::optional<Rep> nextLook() const;
     // Whether a collection may be tried now: not within the pause after a failure.
     bool due() const;
-    std::chrono::steady_clock::rep now() const;
-    static std::chrono::seconds pauseAfter(int failures);
+    bool stopped() const;
+    Rep now() const;
     // In a handler of the failure of a collection: the pause before the next, and the rows stay noted.
     void failed() noexcept;
     // In a handler of a failure: the rows stay noted for a later collection, and the failure is logged.
@@ -152,7 +166,7 @@ private:
     // it first looked: each look is made inside a write, after every retirement it counts has committed.
     std::atomic<std::uint64_t> retirements_{0};
     std::atomic<std::uint64_t> looked_{0};
-    // One look at a time (on the collecting thread, or a start).
+    // One look at a time (on the collecting thread, a start, or a command's end).
     std::mutex collecting_;
     std::atomic<std::uint64_t> collections_{0};
     std::atomic<std::uint64_t> failed_{0};
@@ -160,16 +174,18 @@ private:
     // `failures_`).
     mutable std::mutex failures_;
     int failuresInARow_ = 0;
-    std::atomic<std::chrono::steady_clock::rep> retryAt_{0};
-    std::map<std::string, SetAside> setAside_;
+    std::atomic<Rep> retryAt_{0};
+    SetAsideKeys setAside_{failurePause, longestFailurePause};
+    // When the collecting thread looks again at rows that readers of other processes hold (0: none is known).
+    std::atomic<Rep> othersAt_{0};
+    // What this process retired and left to the collecting thread (under `owedMutex_`): the layers whose parts it
+    // retired, and runs and blobs.
+    std::mutex owedMutex_;
+    std::set<std::string> owedLayers_;
+    std::set<std::string> owedRuns_;
+    std::set<std::pair<std::string, std::string>> owedParts_;
     std::atomic<bool> stopping_{false};
-    // The collecting thread: one at a time, asked again while it runs (under `asideMutex_`).
-    std::mutex asideMutex_;
-    std::condition_variable asideChanged_;
-    std::thread aside_;
-    bool asideRunning_ = false;
-    bool asideAgain_ = false;
-    bool asideWaiting_ = false;
+    CollectingThread thread_;
 };
 
 }  // namespace ostrel::platform::data::local::dataservice::db::blob

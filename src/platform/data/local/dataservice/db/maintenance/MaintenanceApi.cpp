@@ -297,8 +297,9 @@ std::int32_t MaintenanceApi::collectUnnamedBlobs(std::chrono::milliseconds reten
         total = database_.write<std::int32_t>([&](Connection& connection) {
             return blobs(connection) + pieces(connection) + parts(connection) + readers(connection);
         });
-        // Then what was retired for readers that are gone.
-        database_.retired().collectNow();
+        // Then what was retired for readers that are gone, on the catalog's collecting thread: the start does not
+        // wait for it.
+        database_.retired().collectAside();
     }
     // After that write: the parts of a gone reader's blob go with its record.
     if (unnamedParts) total += collectUnnamedParts();

@@ -7,6 +7,8 @@
 #include <string>
 #include <thread>
 
+#include "base/fs/RangeLockFile.h"
+#include "platform/data/local/dataservice/db/blob/ReaderLocks.h"
 #include "platform/data/local/dataservice/db/blob/RetiredRows.h"
 #include "platform/data/local/dataservice/db/blob/StorageTestSupport.h"
 #include "platform/data/local/dataservice/db/blob/VolatileBlobApi.h"
@@ -167,9 +169,204 @@ TEST(RetiredRowsTest, ACatalogThatGoesEndsTheCollectionOfAReadsEndAndTheNextStar
     database = openFile(path);
     EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_PIECE_KEPT"), 1);
     ds::maintenance::MaintenanceApi(*database).collectUnnamedBlobs(std::chrono::hours(24), std::chrono::hours(24));
+    database->retired().settle();
     EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_PIECE_KEPT"), 0);
     EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_PIECE"), 3);
     EXPECT_EQ(VolatileBlobApi(*database).getOption("t", "h"), std::optional<db::Bytes>(second));
+    database->close();
+}
+
+// `objects` objects of `size` bytes under "k/<n>" in the object store layer, in one transaction.
+void putObjects(ds::CatalogDatabase& database, const std::string& layer, int objects, std::size_t size) {
+    ds::objectstore::BlobByIdApi byId(database);
+    ds::objectstore::BlobByKeyApi byKey(database, byId, [] { return std::chrono::system_clock::now(); });
+    const auto content = filled(size, 7);
+    // The writes of the loop join the transaction.
+    database.write<void>([&](db::Connection&) {
+        for (int i = 0; i < objects; ++i) {
+            byKey.put(layer, "k/" + std::to_string(i), content, "application/octet-stream", std::nullopt, std::nullopt);
+        }
+    });
+}
+
+// Parts of `blobs` blobs of 1 KiB of the layer `layer`, retired as a layer's deletion leaves them (its row gone, the
+// parts noted), written beside the catalog as a process whose collection was cut short left them.
+void leaveRetiredParts(const std::string& path, const std::string& layer, int blobs) {
+    SQLite::Database raw(path, SQLite::OPEN_READWRITE);
+    raw.exec("BEGIN");
+    SQLite::Statement parts(raw,
+                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) INSERT INTO "
+                            "DURABLE_VOLUME_PART (LAYER, ID, PART_NUMBER, PART_DATA) SELECT ?, printf('b%07d', i), 0, "
+                            "zeroblob(1024) FROM n");
+    parts.bind(1, blobs);
+    parts.bind(2, layer);
+    parts.exec();
+    SQLite::Statement notes(raw,
+                            "INSERT INTO DURABLE_VOLUME_PART_KEPT (LAYER, ID) SELECT DISTINCT LAYER, ID FROM "
+                            "DURABLE_VOLUME_PART WHERE LAYER = ?");
+    notes.bind(1, layer);
+    notes.exec();
+    raw.exec("COMMIT");
+}
+
+// A start beside rows that another process's collection left (here 100,000 parts of a deleted layer) runs no batch
+// of their collection on its own thread: a short command's work and a server's first answer do not wait for them.
+// A short command's end leaves them noted for a later process, as they were not its own; a server collects them all
+// on the catalog's thread, with no write.
+TEST(RetiredRowsTest, AStartBesideWhatAnotherProcessLeftServesAtOnceAndItsThreadCollectsIt) {
+    TempFolder folder;
+    const auto path = folder.file("catalog.db");
+    constexpr int left = 100'000;
+    {
+        auto database = openFile(path);
+        addLayer(*database, "o", "objectstore");
+        addLayer(*database, "t", "volatile");
+        database->close();
+    }
+    leaveRetiredParts(path, "gone", left);
+    const auto kept = [](ds::CatalogDatabase& database) {
+        return count(database, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART_KEPT");
+    };
+    const auto start = [&] {
+        auto database = openFile(path);
+        ds::maintenance::MaintenanceApi(*database).collectUnnamedBlobs(std::chrono::hours(24), std::chrono::hours(24));
+        return database;
+    };
+    {
+        // A short command: its start, its work (a read and a write), its end.
+        const auto before = RetiredRows::batchesOnThisThread();
+        auto database = start();
+        EXPECT_EQ(RetiredRows::batchesOnThisThread(), before) << "the start collected what it found itself";
+        EXPECT_EQ(ds::config::ConfigApi(*database).getLayer("o").id(), "o");
+        VolatileBlobApi(*database).put("t", "h", filled(64, 1));
+        EXPECT_EQ(RetiredRows::batchesOnThisThread(), before) << "the command's work collected what it found";
+        database->retired().finishOwn();
+        EXPECT_EQ(RetiredRows::batchesOnThisThread(), before) << "the command's end collected another's rows";
+        EXPECT_GT(kept(*database), 0);
+        database->close();
+    }
+    // A server: it answers at once, then its thread collects everything with no write.
+    const auto before = RetiredRows::batchesOnThisThread();
+    auto database = start();
+    EXPECT_EQ(VolatileBlobApi(*database).getOption("t", "h"), std::optional<db::Bytes>(filled(64, 1)));
+    EXPECT_EQ(RetiredRows::batchesOnThisThread(), before);
+    EXPECT_TRUE(::support::pollUntil([&] { return kept(*database) == 0; }, ::support::BackgroundWorkLimit,
+                                     std::chrono::milliseconds(50)))
+        << kept(*database) << " notes left";
+    EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART"), 0);
+    EXPECT_EQ(RetiredRows::batchesOnThisThread(), before);
+    database->close();
+}
+
+// At the end of a command that does not serve, what it deleted is gone from the file: a layer's deletion, which it
+// left to the catalog's thread, is collected on the command's own thread before it ends.
+TEST(RetiredRowsTest, ACommandsEndCollectsTheLayerItDeleted) {
+    TempFolder folder;
+    auto database = openFile(folder.file("catalog.db"));
+    addLayer(*database, "obj", "objectstore");
+    putObjects(*database, "obj", 3'000, 256);
+    ds::config::ConfigApi(*database).deleteLayer("obj");
+    database->retired().finishOwn();
+    EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART"), 0);
+    EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART_KEPT"), 0);
+    database->close();
+}
+
+// Rows kept for a reader of another process (here a lock of the readers' lock file taken apart from the catalog's
+// own, as another process takes it) go once that reader has gone, with no write and no start: the catalog's thread
+// looks again by itself, since that reader's end is not told to this process.
+TEST(RetiredRowsTest, WhatAGoneReaderOfAnotherProcessKeptGoesWithNoWrite) {
+    TempFolder folder;
+    const auto path = folder.file("catalog.db");
+    auto database = openFile(path);
+    addLayer(*database, "t", "volatile");
+    VolatileBlobApi api(*database);
+    api.put("t", "h", filled(2 * PieceBytes + 1, 1));
+    const auto run = strings(*database, "SELECT RUN FROM BLOB_PIECE GROUP BY RUN").at(0);
+    auto other = base::fs::RangeLockFile::open(std::filesystem::path(folder.file(ds::blob::ReaderLocks::LockFile)));
+    ASSERT_TRUE(other);
+    const auto byte = database->retired().locks().ofRun(run).byte;
+    ASSERT_TRUE(other->tryShared(byte));
+    api.put("t", "h", filled(2 * PieceBytes + 1, 2));
+    const auto kept = [&] { return count(*database, "SELECT COUNT(*) FROM BLOB_PIECE_KEPT"); };
+    EXPECT_EQ(kept(), 1);
+    // The reader's process ends.
+    other.reset();
+    EXPECT_TRUE(::support::pollUntil([&] { return kept() == 0; }, ::support::BackgroundWorkLimit,
+                                     std::chrono::milliseconds(20)));
+    EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_PIECE"), 3);
+    database->close();
+}
+
+// A key set aside whose note another handle removed is forgotten: the catalog's thread does not look for it again,
+// and, with nothing else to do, runs no collection however much time passes.
+TEST(RetiredRowsTest, AKeySetAsideWhoseNoteWentAnotherWayIsForgotten) {
+    TempFolder folder;
+    const auto path = folder.file("catalog.db");
+    std::atomic<std::chrono::steady_clock::rep> now{0};
+    engine::DatabaseSettings settings;
+    settings.now = [&] { return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(now)); };
+    auto database = openFile(path, settings);
+    addLayer(*database, "t", "volatile");
+    auto& retired = database->retired();
+    exec(*database,
+         "CREATE TRIGGER \"TEST_REFUSES_COLLECTION\" BEFORE DELETE ON \"BLOB_PIECE_KEPT\" BEGIN SELECT "
+         "RAISE(ABORT, 'refused'); END");
+    VolatileBlobApi api(*database);
+    api.put("t", "h", filled(2 * PieceBytes + 1, 1));
+    ::testing::internal::CaptureStderr();
+    api.put("t", "h", filled(2 * PieceBytes + 1, 2));
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(retired.failedCollections(), 1u);
+    exec(*database, "DROP TRIGGER \"TEST_REFUSES_COLLECTION\"");
+    {
+        // Another process collects it.
+        SQLite::Database raw(path, SQLite::OPEN_READWRITE);
+        raw.exec("DELETE FROM BLOB_PIECE WHERE RUN IN (SELECT RUN FROM BLOB_PIECE_KEPT)");
+        raw.exec("DELETE FROM BLOB_PIECE_KEPT");
+    }
+    const auto later = [&] {
+        now +=
+            std::chrono::duration_cast<std::chrono::steady_clock::duration>(RetiredRows::longestFailurePause).count();
+        retired.collectAside(false);
+        retired.settle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    };
+    later();
+    const auto looks = retired.collections();
+    for (int i = 0; i < 4; ++i) later();
+    EXPECT_EQ(retired.collections(), looks) << "the thread went on looking for a key whose note is gone";
+    EXPECT_EQ(retired.failedCollections(), 1u);
+    database->close();
+}
+
+// A look that fails (the write lock held by another connection past the deadline) is tried again by the catalog's
+// thread after its pause, with nothing asked meanwhile: the rows go.
+TEST(RetiredRowsTest, AFailedLookIsTriedAgainByTheCatalogsThreadWithNothingAsked) {
+    TempFolder folder;
+    const auto path = folder.file("catalog.db");
+    {
+        auto database = openFile(path);
+        addLayer(*database, "o", "objectstore");
+        database->close();
+    }
+    leaveRetiredParts(path, "gone", 20);
+    engine::DatabaseSettings settings;
+    settings.busyTimeout = std::chrono::milliseconds(20);
+    settings.lockDeadline = std::chrono::milliseconds(200);
+    auto database = openFile(path, settings);
+    auto& retired = database->retired();
+    {
+        SQLite::Database holder(path, SQLite::OPEN_READWRITE);
+        holder.exec("BEGIN IMMEDIATE");
+        retired.collectAside();
+        ASSERT_TRUE(::support::pollUntil([&] { return retired.failedCollections() > 0; }));
+        holder.exec("COMMIT");
+    }
+    EXPECT_TRUE(
+        ::support::pollUntil([&] { return count(*database, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART_KEPT") == 0; },
+                             ::support::BackgroundWorkLimit, std::chrono::milliseconds(20)));
+    EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART"), 0);
     database->close();
 }
 
@@ -190,18 +387,7 @@ TEST_P(LayerCollection, ALayersPartsGoOnTheCatalogsThreadAndNoLaterWritePaysForT
     addLayer(*database, "obj", "objectstore");
     addLayer(*database, "t", "volatile");
     constexpr int objects = 20'000;
-    {
-        ds::objectstore::BlobByIdApi byId(*database);
-        ds::objectstore::BlobByKeyApi byKey(*database, byId, [] { return std::chrono::system_clock::now(); });
-        const auto content = filled(1024, 7);
-        // One transaction: the writes of the loop join it.
-        database->write<void>([&](db::Connection&) {
-            for (int i = 0; i < objects; ++i) {
-                byKey.put("obj", "k/" + std::to_string(i), content, "application/octet-stream", std::nullopt,
-                          std::nullopt);
-            }
-        });
-    }
+    putObjects(*database, "obj", objects, 1024);
     const auto parts = [&] { return count(*database, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART"); };
     ASSERT_EQ(parts(), objects);
     const auto before = RetiredRows::batchesOnThisThread();
