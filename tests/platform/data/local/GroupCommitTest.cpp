@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "LocalDbTestSupport.h"
+#include "platform/data/local/common/db/Logging.h"
 #include "platform/data/local/common/db/WriteScopes.h"
 #include "support/RefusedCalls.h"
 
@@ -307,6 +308,55 @@ TEST(GroupCommit, AFailedSyncOfTheLogFailsItsWritersAndEveryLaterOne) {
     EXPECT_TRUE(committed(path, "reopened"));
     EXPECT_TRUE(committed(path, "before"));
     database->close();
+}
+
+// The failed sync refuses every later write in its answer only: the user, who must open the file again, is told once
+// in the process, on standard error where the log shows no warnings, else in the log, however many writes follow.
+TEST(GroupCommit, AFailedSyncIsToldOnceThoughEveryLaterWriteIsRefused) {
+    for (const bool logged : {false, true}) {
+        SCOPED_TRACE(logged);
+        TempFolder folder;
+        const auto path = folder.file("told.db");
+        const auto outcome = withoutSyncs(path, [&](ds::CatalogDatabase& database) {
+            std::vector<std::string> notices;
+            db::setNoticeSink([&notices](const std::string& text) { notices.push_back(text); });
+            std::optional<LogCapture> log;
+            const auto logger = db::namedLogger("com.ostrel.platform.data.local.common.db.Database");
+            if (logged) {
+                log.emplace("com.ostrel.platform.data.local.common.db.Database");
+            } else {
+                logger->set_level(spdlog::level::off);
+            }
+            int refused = 0;
+            for (int i = 0; i < 50; ++i) {
+                try {
+                    database.write<void>([&](db::Connection& c) { insert(c, "w" + std::to_string(i)); });
+                } catch (const std::exception& e) {
+                    if (std::string(e.what()).find("Could not sync the write-ahead log") != std::string::npos) {
+                        ++refused;
+                    }
+                }
+            }
+            std::vector<std::string> told = notices;
+            if (log) {
+                told.clear();
+                for (const auto& line : log->lines()) {
+                    if (line.find("write-ahead log") != std::string::npos) told.push_back(line);
+                }
+                if (!notices.empty()) return 16;
+            }
+            db::setNoticeSink({});
+            if (refused != 50) return 4;
+            if (told.size() != 1) return 8;
+            const auto& text = told.front();
+            const bool says = text.find(path) != std::string::npos && text.find("restart") != std::string::npos;
+            return says ? 0 : 16;
+        });
+        if (!outcome) GTEST_SKIP() << "no seccomp filter can be installed here";
+        // 4: a write was not refused for the failed sync, 8: not told exactly once, 16: told elsewhere or without
+        // the file and what to do, 32: the synced write is gone, 64: something else failed.
+        EXPECT_EQ(*outcome, 0);
+    }
 }
 
 // Writers on many threads, some failing by themselves: each gets its own outcome, and exactly the writes that

@@ -1144,8 +1144,13 @@ std::exception_ptr DatabaseHandle::syncThrough(std::unique_lock<std::mutex>& loc
             syncedThrough_ = std::max(syncedThrough_, through);
         } else {
             syncFailed_ = code;
-            namedLogger("com.ostrel.platform.data.local.common.db.Database")
-                ->error("Could not sync the write-ahead log of {}: {}", settings_.description, sqlite3_errstr(code));
+            // Every later write is refused, in its answer only: the user is told once what to do.
+            warnOnce(namedLogger("com.ostrel.platform.data.local.common.db.Database"),
+                     "unsynced log " + settings_.filename,
+                     "Catalog file " + settings_.filename + ": could not sync its write-ahead log (" +
+                         sqlite3_errstr(code) +
+                         "), so it takes no more writes until it is opened again. Make room on its disk or check "
+                         "the disk, then restart the server or command.");
         }
         synced_.notify_all();
         if (burstOver) {
