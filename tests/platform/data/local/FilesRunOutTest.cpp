@@ -400,4 +400,70 @@ TEST(FilesRunOut, AnActionThatWaitedLongForADescriptorStillWaitsOutALock) {
     }
 }
 
+// Only an action's first wait for a descriptor is left out of its lock deadline: an action that waits for one at each
+// attempt and meets a lock each time gives up once its later waits have used up the deadline, rather than try again
+// for as long as descriptors stay short. So for a read, and for a write.
+TEST(FilesRunOut, OnlyTheFirstWaitForADescriptorIsLeftOutOfTheLockDeadline) {
+    if (qev::test::Sanitized) GTEST_SKIP() << qev::test::SanitizersNeedDescriptors;
+    for (const bool write : {false, true}) {
+        SCOPED_TRACE(write);
+        TempFolder folder;
+        const auto path = folder.file("bounded.db");
+        handleOn(path)->close();
+        SteppedClock clock;
+        const auto profile = engine::ProfileConfig::apply(engine::Engine::SQLite, engine::FileEngineConfig{path, true},
+                                                          clock.settings());
+        db::DatabaseHandle handle(profile->config());
+        handle.markSchemaReady();
+        const Runner runner(profile, handle);
+        // The handle's one connection is the test's between the action's attempts: each attempt finds none idle and
+        // waits for it. A connection of the test's own holds the file's write lock throughout.
+        auto lent = handle.acquire(std::chrono::seconds(3));
+        SQLite::Database blocker(path, SQLite::OPEN_READWRITE);
+        blocker.exec("BEGIN IMMEDIATE");
+        clock.onPause = [&](int) { lent = handle.acquire(std::chrono::seconds(3)); };
+        const auto attempted = [&]() -> std::string {
+            const auto insert = [](db::Connection& c) { c.execute("INSERT INTO T VALUES (2)"); };
+            try {
+                if (write) {
+                    runner.write<void>(insert);
+                } else {
+                    runner.run<void>(insert);
+                }
+                return "done";
+            } catch (const engine::DatabaseLockTimeoutException&) {
+                return "gave up";
+            } catch (const std::exception& e) {
+                return e.what();
+            }
+        };
+        std::future<std::string> action;
+        const auto ended = [&] { return action.wait_for(std::chrono::milliseconds(10)) == std::future_status::ready; };
+        {
+            NoDescriptorLeft none;
+            ASSERT_TRUE(none.exhausted());
+            action = std::async(std::launch::async, attempted);
+            // Each wait lasts a minute on the runner's clock; then the connection comes back. Ten waits at most:
+            // then the waits end, and so does the action.
+            for (std::uint64_t waits = 0; waits < 10 && !ended();) {
+                // A guard of two minutes against a hang, not a figure under test.
+                for (int i = 0; i < 12000 && handle.filesWaits() == waits && !ended(); ++i) {
+                }
+                if (handle.filesWaits() == waits) break;
+                waits = handle.filesWaits();
+                clock.advance(std::chrono::minutes(1));
+                handle.giveBack(std::move(lent));
+            }
+            handle.endFilesWaits();
+            ASSERT_EQ(action.wait_for(std::chrono::minutes(2)), std::future_status::ready);
+        }
+        // The first wait is forgiven, the second uses up the deadline: the second busy attempt is the last.
+        EXPECT_EQ(action.get(), "gave up");
+        EXPECT_EQ(handle.filesWaits(), 2u);
+        EXPECT_EQ(clock.pauses.load(), 2);
+        handle.giveBack(std::move(lent));
+        handle.close();
+    }
+}
+
 }  // namespace files_run_out_test

@@ -1,5 +1,6 @@
 #include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <future>
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "LocalDbTestSupport.h"
+#include "platform/data/local/common/db/Logging.h"
 #include "platform/data/local/common/db/WriteScopes.h"
 #include "support/RefusedCalls.h"
 
@@ -78,10 +81,11 @@ struct HeldGroup {
     }
 };
 
-// Runs `body` in a child that opened the file and stored "before" in it, once the kernel refuses its syncs; the
-// child's exit code: what `body` returns, with 32 when "before" is gone and 64 when something threw. Empty when no
-// seccomp filter can be installed here.
-std::optional<int> withoutSyncs(const std::string& path, const std::function<int(ds::CatalogDatabase&)>& body) {
+// Runs `body` in a child that opened the file and stored "before" in it, once the kernel refuses these system calls
+// with `error`; the child's exit code: what `body` returns, with 64 when something threw. Empty when no seccomp
+// filter can be installed here.
+std::optional<int> refusing(std::initializer_list<int> calls, int error, const std::string& path,
+                            const std::function<int(ds::CatalogDatabase&)>& body) {
     const pid_t child = ::fork();
     if (child < 0) return 64;
     if (child == 0) {
@@ -89,9 +93,8 @@ std::optional<int> withoutSyncs(const std::string& path, const std::function<int
         try {
             auto database = openFile(path);
             database->write<void>([](db::Connection& c) { insert(c, "before"); });
-            if (!test_support::refuseSystemCalls({SYS_fdatasync, SYS_fsync}, EIO)) ::_exit(2);
+            if (!test_support::refuseSystemCalls(calls, error)) ::_exit(2);
             outcome = body(*database);
-            if (!committed(path, "before")) outcome |= 32;
         } catch (...) {
             outcome |= 64;
         }
@@ -101,6 +104,14 @@ std::optional<int> withoutSyncs(const std::string& path, const std::function<int
     if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 64;
     if (WEXITSTATUS(status) == 2) return std::nullopt;
     return WEXITSTATUS(status);
+}
+
+// `refusing` the syncs, with 32 when "before" is gone.
+std::optional<int> withoutSyncs(const std::string& path, const std::function<int(ds::CatalogDatabase&)>& body) {
+    return refusing({SYS_fdatasync, SYS_fsync}, EIO, path, [&](ds::CatalogDatabase& database) {
+        const int outcome = body(database);
+        return committed(path, "before") ? outcome : outcome | 32;
+    });
 }
 
 }  // namespace
@@ -307,6 +318,87 @@ TEST(GroupCommit, AFailedSyncOfTheLogFailsItsWritersAndEveryLaterOne) {
     EXPECT_TRUE(committed(path, "reopened"));
     EXPECT_TRUE(committed(path, "before"));
     database->close();
+}
+
+// The failed sync refuses every later write in its answer only: the user, who must open the file again, is told once
+// in the process, on standard error where the log shows no warnings, else in the log, however many writes follow.
+TEST(GroupCommit, AFailedSyncIsToldOnceThoughEveryLaterWriteIsRefused) {
+    for (const bool logged : {false, true}) {
+        SCOPED_TRACE(logged);
+        TempFolder folder;
+        const auto path = folder.file("told.db");
+        const auto outcome = withoutSyncs(path, [&](ds::CatalogDatabase& database) {
+            std::vector<std::string> notices;
+            db::setNoticeSink([&notices](const std::string& text) { notices.push_back(text); });
+            std::optional<LogCapture> log;
+            const auto logger = db::namedLogger("com.ostrel.platform.data.local.common.db.Database");
+            if (logged) {
+                log.emplace("com.ostrel.platform.data.local.common.db.Database");
+            } else {
+                logger->set_level(spdlog::level::off);
+            }
+            int refused = 0;
+            for (int i = 0; i < 50; ++i) {
+                try {
+                    database.write<void>([&](db::Connection& c) { insert(c, "w" + std::to_string(i)); });
+                } catch (const std::exception& e) {
+                    if (std::string(e.what()).find("Could not sync the write-ahead log") != std::string::npos) {
+                        ++refused;
+                    }
+                }
+            }
+            std::vector<std::string> told = notices;
+            if (log) {
+                told.clear();
+                for (const auto& line : log->lines()) {
+                    if (line.find("write-ahead log") != std::string::npos) told.push_back(line);
+                }
+                if (!notices.empty()) return 16;
+            }
+            db::setNoticeSink({});
+            if (refused != 50) return 4;
+            if (told.size() != 1) return 8;
+            const auto& text = told.front();
+            const bool says = text.find(path) != std::string::npos && text.find("restart") != std::string::npos;
+            return says ? 0 : 16;
+        });
+        if (!outcome) GTEST_SKIP() << "no seccomp filter can be installed here";
+        // 4: a write was not refused for the failed sync, 8: not told exactly once, 16: told elsewhere or without
+        // the file and what to do, 32: the synced write is gone, 64: something else failed.
+        EXPECT_EQ(*outcome, 0);
+    }
+}
+
+// A sync of the log that finds no descriptor for a connection to run on (none idle, none can be opened, the waits for
+// one ended) did not run, and nothing of the log was lost: its writer fails as for want of descriptors (answered
+// 503), and later writers are not refused as after a failed sync. In a child whose opens the kernel refuses; the
+// group's connection is left unfit by its writer, so that it is closed instead of kept for the sync.
+TEST(GroupCommit, ASyncWithoutADescriptorFailsItsWriterAsForWantOfFiles) {
+    TempFolder folder;
+    const auto outcome =
+        refusing({SYS_open, SYS_openat}, EMFILE, folder.file("nofiles.db"), [](ds::CatalogDatabase& database) {
+            database.db().endFilesWaits();
+            const auto outcome = [&](const std::function<void(db::Connection&)>& work) -> std::string {
+                try {
+                    database.write<void>(work);
+                } catch (const engine::TooManyOpenFilesException&) {
+                    return "no files";
+                } catch (const std::exception& e) {
+                    return e.what();
+                }
+                return "stored";
+            };
+            const auto first = outcome([](db::Connection& c) {
+                insert(c, "unsynced");
+                c.atRelease([&c] { sqlite3_exec(c.raw().getHandle(), "BEGIN", nullptr, nullptr, nullptr); });
+            });
+            const auto later = outcome([](db::Connection& c) { insert(c, "later"); });
+            return (first != "no files" ? 4 : 0) | (later != "no files" ? 8 : 0);
+        });
+    if (!outcome) GTEST_SKIP() << "no seccomp filter can be installed here";
+    // 4: the writer failed otherwise, 8: a later writer was refused otherwise (as after a failed sync), 64: something
+    // else failed.
+    EXPECT_EQ(*outcome, 0);
 }
 
 // Writers on many threads, some failing by themselves: each gets its own outcome, and exactly the writes that

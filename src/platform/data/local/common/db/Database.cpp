@@ -131,6 +131,9 @@ constexpr int maxGroupCaches = 2;
 // own limit).
 constexpr std::int64_t mappedFileBytes = std::int64_t{1} << 40;
 
+// The outcome of a sync of the log that found no descriptor for a connection to run on: it did not run.
+constexpr int noDescriptorToSync = -1;
+
 // The engine keeps no count of its memory (nothing here reads it): counting takes one lock of the whole process
 // on every allocation, which the actions of a busy service queued for. Only possible before the engine's first use.
 void countNoEngineMemory() {
@@ -961,7 +964,7 @@ void DatabaseHandle::leadGroup(std::unique_lock<std::mutex>& lock, std::vector<W
     };
     if (syncFailed_ != SQLITE_OK) {
         // The log may have lost what was written since its last sync: nothing more is written to it.
-        for (const auto& member : group) member->failure = syncFailure();
+        for (const auto& member : group) member->failure = syncFailure(0);
         handOver();
         release();
         return;
@@ -994,7 +997,7 @@ void DatabaseHandle::leadGroup(std::unique_lock<std::mutex>& lock, std::vector<W
         const auto failure = syncThrough(lock, committed.unsynced.get(), commit, wake);
         if (failure) {
             for (const auto& member : group) {
-                if (!member->failure) member->failure = syncFailure();
+                if (!member->failure) member->failure = syncFailure(commit);
             }
         }
         if (committed.unsynced) {
@@ -1098,6 +1101,8 @@ int DatabaseHandle::syncOnPooled() {
         code = connection->syncLog();
     } catch (const SQLite::Exception& e) {
         if (e.getExtendedErrorCode() != SQLITE_OK) code = e.getExtendedErrorCode();
+    } catch (const engine::TooManyOpenFilesException&) {
+        code = noDescriptorToSync;
     } catch (const std::exception&) {
     }
     giveBack(std::move(connection));
@@ -1106,7 +1111,7 @@ int DatabaseHandle::syncOnPooled() {
 
 std::exception_ptr DatabaseHandle::syncThrough(std::unique_lock<std::mutex>& lock, Connection* connection,
                                                std::uint64_t commit, std::vector<Writer>& wake) {
-    while (syncedThrough_ < commit && syncFailed_ == SQLITE_OK) {
+    while (syncedThrough_ < commit && syncFailed_ == SQLITE_OK && unrunThrough_ < commit) {
         // A running sync that began after this commit covers it.
         if (syncingThrough_ >= commit || syncing_ >= maxSyncs) {
             if (!wake.empty()) {
@@ -1142,10 +1147,17 @@ std::exception_ptr DatabaseHandle::syncThrough(std::unique_lock<std::mutex>& loc
         ++logSyncs_;
         if (code == SQLITE_OK) {
             syncedThrough_ = std::max(syncedThrough_, through);
+        } else if (code == noDescriptorToSync) {
+            // Nothing of the log was lost: a later sync covers these commits too.
+            unrunThrough_ = std::max(unrunThrough_, through);
         } else {
             syncFailed_ = code;
-            namedLogger("com.ostrel.platform.data.local.common.db.Database")
-                ->error("Could not sync the write-ahead log of {}: {}", settings_.description, sqlite3_errstr(code));
+            // Every later write is refused, in its answer only: the user is told once what to do.
+            warnOnce(
+                namedLogger("com.ostrel.platform.data.local.common.db.Database"), "unsynced log " + settings_.filename,
+                "Catalog file " + settings_.filename + ": could not sync its write-ahead log (" + sqlite3_errstr(code) +
+                    "), so it takes no more writes until it is opened again. Make room on its disk or check "
+                    "the disk, then restart the server or command.");
         }
         synced_.notify_all();
         if (burstOver) {
@@ -1154,11 +1166,15 @@ std::exception_ptr DatabaseHandle::syncThrough(std::unique_lock<std::mutex>& loc
             lock.lock();
         }
     }
-    return syncedThrough_ >= commit ? nullptr : syncFailure();
+    return syncedThrough_ >= commit ? nullptr : syncFailure(commit);
 }
 
-std::exception_ptr DatabaseHandle::syncFailure() const {
-    if (syncFailed_ == SQLITE_OK) return nullptr;
+std::exception_ptr DatabaseHandle::syncFailure(std::uint64_t commit) const {
+    if (syncFailed_ == SQLITE_OK) {
+        if (unrunThrough_ < commit) return nullptr;
+        return std::make_exception_ptr(engine::TooManyOpenFilesException(
+            "No file descriptor is left to sync the write-ahead log of " + settings_.description));
+    }
     return std::make_exception_ptr(engine::DatabaseException(
         "Could not sync the write-ahead log of " + settings_.description + ": " + sqlite3_errstr(syncFailed_) +
             "; it takes no more writes until it is opened again",

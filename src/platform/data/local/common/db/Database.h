@@ -172,7 +172,9 @@ Action<T> transactionally(Action<T> action) {
 // writer returns only after a sync of the log that began after its commit. Up to `maxSyncs` syncs run at once; a
 // group waits for a running sync that began after its commit rather than start one. Readers may see a group's
 // writes while its sync runs. A sync that fails fails the writers it was for and every later writer of the
-// handle: what the system lost of the log since the last sync cannot be told. The syncs run on connections kept
+// handle: what the system lost of the log since the last sync cannot be told. A sync that finds no file descriptor
+// for a connection to run on (see filesWait) does not run: the writers it was for fail as for want of descriptors
+// (engine::TooManyOpenFilesException), and later groups sync again. The syncs run on connections kept
 // for them alone (at most `maxSyncs`, opened when first needed): the group's connection goes back at once, and the
 // next group commits on it with its pages cached. A group whose connection goes after the sync, or whose file was
 // removed or replaced since the connection opened it, syncs on that connection; a kept connection whose file moved
@@ -355,9 +357,10 @@ private:
     // Sets the state of a writer (with `writeMutex_` held); it is woken by `wakeAll` once that is released.
     static void setState(QueuedWrite& writer, std::uint32_t state);
     static void wakeAll(std::vector<Writer>& writers);
-    // The failure of the first sync that failed, if any: a new one for each writer that gets it, so that writers on
-    // other threads share no exception. Called with `writeMutex_` held.
-    std::exception_ptr syncFailure() const;
+    // The failure of the first sync that failed, else of a sync through the group commit numbered `commit` that did
+    // not run for want of a descriptor, if any: a new one for each writer that gets it, so that writers on other
+    // threads share no exception. Called with `writeMutex_` held.
+    std::exception_ptr syncFailure(std::uint64_t commit) const;
     // Waits until the log is synced through the group commit numbered `commit`, syncing it when no sync runs: on
     // `connection`, else on a connection kept for syncs; the failure of the sync, if any. Called and returns with
     // `lock` (of `writeMutex_`) held; wakes the writers of `wake` once it releases it.
@@ -410,6 +413,8 @@ private:
     std::uint64_t syncedThrough_ = 0;   // the group commits up to this number are synced
     int syncing_ = 0;                   // syncs of the log running
     std::uint64_t syncingThrough_ = 0;  // the group commits up to this number are synced by a running sync
+    // The group commits up to this number waited for a sync that did not run for want of a descriptor.
+    std::uint64_t unrunThrough_ = 0;
     std::uint64_t logSyncs_ = 0;
     // The engine's result code of the first sync that failed (0 while none has): no write is taken after it.
     int syncFailed_ = 0;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/data/local/common/db/Database.h"
 #include "platform/data/local/common/db/engine/ProfileConfig.h"
@@ -115,12 +116,15 @@ private:
     template <class T>
     T perform(const Action<T>& action, bool grouped, ActionNotes* notes) const {
         const auto& settings = profileConfig_->settings();
-        // A wait for a file descriptor is no wait for a lock: the action's start and deadline move on by it, so that
-        // work under way (a body read piece by piece) that waited long for one still waits out the locks it meets.
+        // A wait for a file descriptor is no wait for a lock: the action's start (of its lock wait notice) moves on
+        // by each, and its deadline by the first, so that work under way (a body read piece by piece) that waited
+        // long for one still waits out the locks it meets. Later waits (each attempt after a lock may wait up to
+        // filesWait again) count against the deadline, so that the whole action stays bounded.
         struct Bounds {
             std::chrono::steady_clock::time_point started;
             std::chrono::steady_clock::time_point deadline;
             std::chrono::steady_clock::time_point waitBegan;
+            bool forgiven = false;  // the first wait moved the deadline
         } bounds;
         bounds.started = settings.currentTime();
         bounds.deadline = bounds.started + settings.lockDeadline;
@@ -132,7 +136,7 @@ private:
                 return;
             }
             bounds.started += now - bounds.waitBegan;
-            bounds.deadline += now - bounds.waitBegan;
+            if (!std::exchange(bounds.forgiven, true)) bounds.deadline += now - bounds.waitBegan;
         };
         auto body = [&]() -> T {
             const auto remaining =

@@ -73,8 +73,8 @@ struct DatabaseSettings {
     std::chrono::milliseconds busyTimeout{3000};
     // Pause after a busy or locked attempt.
     std::chrono::milliseconds retryPause{5};
-    // Overall time an action may spend in attempts that meet a busy or locked database; its waits for a file
-    // descriptor do not count.
+    // Overall time an action may spend in attempts that meet a busy or locked database; its first wait for a file
+    // descriptor does not count.
     std::chrono::milliseconds lockDeadline{30000};
     // The id of the catalog, when a mount makes the database.
     std::string catalog;
