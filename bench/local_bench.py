@@ -1,7 +1,8 @@
 # Helpers of the benchmark scripts that drive `qev local server` (imported with PYTHONPATH=bench): the server's
 # memory from /proc, a sampler of peaks, bodies to PUT, slow, steady and whole readers of a blob, a load of keep-alive
-# connections from several processes, and the rows.
-import http.client, json, math, multiprocessing, os, socket, statistics, sys, threading, time, urllib.parse
+# connections from several processes, a server's first answer, and the rows.
+import http.client, json, math, multiprocessing, os, signal, socket, statistics, subprocess, sys, threading, time
+import urllib.parse
 
 MiB = 1 << 20
 
@@ -172,6 +173,40 @@ def make_catalog(url, catalog, layers, limit=120.0):
         if time.monotonic() > end:
             raise SystemExit(f"the catalog {catalog}: its layers {sorted(wanted)} not all listed after {limit:.0f} s")
         time.sleep(0.05)
+
+
+def first_answer(binary, folder, path, errors, limit=600.0):
+    """The seconds from the launch of `binary local server --offline-mode` on the local folder `folder` until its first
+    answer 200 to a GET of `path` (asked again every 2 ms until then), its errors written to the file `errors`; the
+    server is then ended (SIGINT) and waited for."""
+    environment = dict(os.environ, OSTREL_LOCAL_FOLDER=folder)
+    with open(errors, "w") as log:
+        start = time.monotonic()
+        server = subprocess.Popen([binary, "local", "server", "--offline-mode", "--port", "0", "--quiet"],
+                                  env=environment, stdout=subprocess.PIPE, stderr=log, text=True)
+    try:
+        url = server.stdout.readline().strip()
+        if not url:
+            raise SystemExit(f"the local server of {binary} did not start (its errors in {errors})")
+        status = None
+        while time.monotonic() - start < limit:
+            try:
+                connection = connect(url, limit)
+                connection.request("GET", path)
+                answer = connection.getresponse()
+                answer.read()
+                connection.close()
+                status = answer.status
+                if status == 200:
+                    return time.monotonic() - start
+            except OSError:
+                pass
+            time.sleep(0.002)
+        raise SystemExit(f"the local server of {binary}: no answer 200 to GET {path} after {limit:.0f} s "
+                         f"(the last: {status})")
+    finally:
+        server.send_signal(signal.SIGINT)
+        server.wait()
 
 
 def slow_readers(url, path, memory, count=4, take=65536, hold=3.0):

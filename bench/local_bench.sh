@@ -22,6 +22,24 @@
 #                                   $anchor is its absolute path, $anchorName how rows name it. Exits the script (0)
 #                                   when there is none to be had. Call it before bench_setup, whose home has no
 #                                   compiler cache.
+#   fill_objects FILE LAYER COUNT   writes COUNT objects of LAYER straight into the catalog file FILE with the sqlite3
+#                                   shell, each with a blob of one part of 64 bytes, at the keys dirNNN/object-NNNNNNN
+#   object_catalog FILE LAYER COUNT makes FILE the catalog file of "bench" with the object store layer LAYER of COUNT
+#                                   such objects (of $qev, in $work)
+#   fresh_folder FILE               makes $work/run afresh, a local folder holding a copy of FILE as its catalog file
+#   parts_left FOLDER LAYER         prints the number of rows of LAYER in DURABLE_VOLUME_PART of FOLDER's catalog file
+#   run_seconds COMMAND...          runs the command, its output dropped (its errors shown when it fails), and prints
+#                                   its wall time in seconds, to the tenth of a millisecond
+#   timed_on_copy BINARY FILE LAYER ARG...
+#                                   runs `BINARY ARG...` on a fresh copy of FILE (fresh_folder) and prints its seconds
+#                                   (run_seconds) and the parts of LAYER left once it ended, in a line
+#   in_turns RUNS MEASURE ARG...    runs `MEASURE BINARY ARG...` RUNS times for $qev and for $anchor, in turns that
+#                                   alternate which goes first; each run's line of figures goes to the file
+#                                   $work/turns.project or $work/turns.anchor
+#   turns_figures NAME COLUMN       prints the figures of a column of those of NAME (project or anchor), in a line
+#   turns_median NAME COLUMN        prints their median
+#   ratio_row PATH PROJECT ANCHOR UNIT
+#                                   prints the row of the two figures with their ratio and appends it to QEV_BENCH_ROWS
 # The Python helpers are in local_bench.py beside this file ($bench_python is the PYTHONPATH that finds them).
 bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
@@ -143,6 +161,95 @@ stop_pid() {
         [[ $other == "$pid" ]] || kept+=("$other")
     done
     bench_servers=("${kept[@]}")
+}
+
+fill_objects() {
+    local file=$1 layer=$2 count=$3
+    sqlite3 "$file" "BEGIN;
+CREATE TEMP TABLE ids AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $count)
+    SELECT i, lower(hex(randomblob(4)) || '-' || hex(randomblob(2)) || '-' || hex(randomblob(2)) || '-' ||
+        hex(randomblob(2)) || '-' || hex(randomblob(6))) AS id FROM n;
+INSERT INTO DURABLE_VOLUME_PART (LAYER, ID, PART_NUMBER, PART_DATA) SELECT '$layer', id, 0, randomblob(64) FROM ids;
+INSERT INTO METADATA_OBJECT (LAYER, KEY, BLOB_ID, CONTENT_TYPE, CONTENT_ENCODING, LAST_MODIFIED, SIZE)
+    SELECT '$layer', printf('dir%03d/object-%07d', i % 1000, i), id, 'application/octet-stream', NULL,
+        1735689600000 + i, 64 FROM ids;
+COMMIT;" >/dev/null
+}
+
+object_catalog() {
+    local file=$1 layer=$2 count=$3 folder=$work/make
+    mkdir -p "$folder"
+    (
+        export OSTREL_LOCAL_FOLDER=$folder
+        "$qev" local catalog create bench "Bench" --summary s --description d >/dev/null
+        "$qev" local catalog layer add zri:local:data:::bench "$layer" "$layer" --objectstore --summary s \
+            --description d >/dev/null
+    )
+    ((count == 0)) || fill_objects "$folder/bench.db" "$layer" "$count"
+    mv "$folder/bench.db" "$file"
+    rm -rf "$folder"
+}
+
+fresh_folder() {
+    rm -rf "$work/run"
+    mkdir -p "$work/run"
+    cp "$1" "$work/run/bench.db"
+}
+
+parts_left() {
+    sqlite3 -readonly "$1/bench.db" "SELECT COUNT(*) FROM DURABLE_VOLUME_PART WHERE LAYER = '$2'"
+}
+
+run_seconds() {
+    local start end
+    start=$(date +%s%N)
+    if ! "$@" >/dev/null 2>"$work/err"; then
+        cat "$work/err" >&2
+        return 1
+    fi
+    end=$(date +%s%N)
+    awk -v ns="$((end - start))" 'BEGIN {printf "%.4f", ns / 1e9}'
+}
+
+timed_on_copy() {
+    local binary=$1 file=$2 layer=$3 seconds
+    fresh_folder "$file"
+    seconds=$(OSTREL_LOCAL_FOLDER=$work/run run_seconds "$binary" "${@:4}") || return 1
+    echo "$seconds $(parts_left "$work/run" "$layer")"
+}
+
+in_turns() {
+    local runs=$1 measure=$2 run name binary figures order
+    : >"$work/turns.project"
+    : >"$work/turns.anchor"
+    for ((run = 0; run < runs; run++)); do
+        order=(project anchor)
+        ((run % 2 == 0)) || order=(anchor project)
+        for name in "${order[@]}"; do
+            binary=$qev
+            [[ $name == project ]] || binary=$anchor
+            figures=$("$measure" "$binary" "${@:3}") || return 1
+            echo "$figures" >>"$work/turns.$name"
+        done
+    done
+}
+
+turns_figures() {
+    awk -v c="$2" '{printf "%s%s", (NR > 1 ? " " : ""), $c} END {print ""}' "$work/turns.$1"
+}
+
+turns_median() {
+    awk -v c="$2" '{print $c}' "$work/turns.$1" | sort -g |
+        awk '{v[NR] = $1} END {printf "%.10g\n", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'
+}
+
+ratio_row() {
+    local ratio
+    ratio=$(awk -v p="$2" -v a="$3" 'BEGIN {if (a > 0) printf "%.2fx", p / a; else print "n/a"}')
+    printf '%-58s %10s %s %10s %s %9s\n' "$1" "$2" "$4" "$3" "$4" "$ratio"
+    if [[ -n "${QEV_BENCH_ROWS:-}" ]]; then
+        printf '%s\t%s %s\t%s %s\t%s\n' "$1" "$2" "$4" "$3" "$4" "$ratio" >>"$QEV_BENCH_ROWS"
+    fi
 }
 
 memory_config() {

@@ -39,57 +39,27 @@ unset QEV_OUTPUT QEV_VERBOSE QEV_PROFILE QEV_CREDENTIALS OSTREL_TOKEN QEV_CONFIG
 mkdir -p "$HOME" "$OSTREL_LOCAL_FOLDER"
 cd "$work"
 file="$OSTREL_LOCAL_FOLDER/bench.db"
-"$qev" local catalog create bench "Bench" --summary s --description d >/dev/null
-"$qev" local catalog layer add zri:local:data:::bench obj Objects --objectstore --summary s --description d >/dev/null
-sqlite3 "$file" "BEGIN;
-CREATE TEMP TABLE ids AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $objects)
-    SELECT i, lower(hex(randomblob(4)) || '-' || hex(randomblob(2)) || '-' || hex(randomblob(2)) || '-' ||
-        hex(randomblob(2)) || '-' || hex(randomblob(6))) AS id FROM n;
-INSERT INTO DURABLE_VOLUME_PART (LAYER, ID, PART_NUMBER, PART_DATA) SELECT 'obj', id, 0, randomblob(64) FROM ids;
-INSERT INTO METADATA_OBJECT (LAYER, KEY, BLOB_ID, CONTENT_TYPE, CONTENT_ENCODING, LAST_MODIFIED, SIZE)
-    SELECT 'obj', printf('dir%03d/object-%07d', i % 1000, i), id, 'application/octet-stream', NULL,
-        1735689600000 + i, 64 FROM ids;
-COMMIT;" >/dev/null
+object_catalog "$file" obj "$objects"
 
-# Seconds of one run, to the tenth of a millisecond.
-once() {
-    local start end
-    start=$(date +%s%N)
-    if ! "$@" >/dev/null 2>"$work/err"; then
-        cat "$work/err" >&2
-        return 1
-    fi
-    end=$(date +%s%N)
-    awk -v ns="$((end - start))" 'BEGIN {printf "%.4f", ns / 1e9}'
-}
 faster() {
     awk -v a="$1" -v b="$2" 'BEGIN {print (b == "" || a < b) ? a : b}'
 }
 
 # Each binary once before the measure: the file's pages are cached, and any change of its layout is made.
-once "$qev" local catalog list >/dev/null
-once "$anchor" local catalog list >/dev/null
+run_seconds "$qev" local catalog list >/dev/null
+run_seconds "$anchor" local catalog list >/dev/null
 project=""
 anchored=""
 for ((i = 0; i < runs; i++)); do
-    project=$(faster "$(once "$qev" local catalog list)" "$project")
-    anchored=$(faster "$(once "$anchor" local catalog list)" "$anchored")
+    project=$(faster "$(run_seconds "$qev" local catalog list)" "$project")
+    anchored=$(faster "$(run_seconds "$anchor" local catalog list)" "$anchored")
 done
-# Prints the row PATH PROJECT ANCHOR UNIT with the ratio of the two figures, and appends it to QEV_BENCH_ROWS.
-ratioRow() {
-    local ratio
-    ratio=$(awk -v p="$2" -v a="$3" 'BEGIN {if (a > 0) printf "%.2fx", p / a; else print "n/a"}')
-    printf '%-58s %10s %s %10s %s %9s\n' "$1" "$2" "$4" "$3" "$4" "$ratio"
-    if [[ -n "${QEV_BENCH_ROWS:-}" ]]; then
-        printf '%s\t%s %s\t%s %s\t%s\n' "$1" "$2" "$4" "$3" "$4" "$ratio" >>"$QEV_BENCH_ROWS"
-    fi
-}
-ratioRow "qev local catalog list, $objects objects (anchor $anchorName)" "$project" "$anchored" s
+ratio_row "qev local catalog list, $objects objects (anchor $anchorName)" "$project" "$anchored" s
 
 # An object's row dropped as a server of an earlier build drops it, leaving its blob's parts: the next start looks for
 # the objects that name it, in one pass over them, and deletes them.
 sqlite3 "$file" "DELETE FROM METADATA_OBJECT WHERE LAYER = 'obj' AND KEY = 'dir001/object-0000001'"
-collected=$(once "$qev" local catalog list)
+collected=$(run_seconds "$qev" local catalog list)
 left=$(sqlite3 -readonly "$file" "SELECT COUNT(*) FROM (SELECT LAYER, ID FROM DURABLE_VOLUME_PART EXCEPT SELECT \
 LAYER, BLOB_ID FROM METADATA_OBJECT)")
 echo "   a start that deletes one unnamed blob beside $objects objects: $collected s (unnamed parts left: $left)"
@@ -124,6 +94,6 @@ forgetting "$qev" >"$work/figures"
 read -r projectSeconds projectMib <"$work/figures"
 forgetting "$recordAnchor" >"$work/figures"
 read -r anchorSeconds anchorMib <"$work/figures"
-ratioRow "a start forgetting $records records of gone blobs (anchor $recordAnchorName)" "$projectSeconds" \
+ratio_row "a start forgetting $records records of gone blobs (anchor $recordAnchorName)" "$projectSeconds" \
     "$anchorSeconds" s
-ratioRow "the same, MiB written (anchor $recordAnchorName)" "$projectMib" "$anchorMib" MiB
+ratio_row "the same, MiB written (anchor $recordAnchorName)" "$projectMib" "$anchorMib" MiB
