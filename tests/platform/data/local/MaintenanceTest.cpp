@@ -646,8 +646,11 @@ TEST(UnnamedPartCollection, TakesTheCompleteBlobsThatNothingNamesOrHolds) {
                 {writer, ids.at("open-record")})
             .at(0);
 
+    // Beside retired rows (the kept case), the start's pass over the record runs on the catalog's thread once that
+    // has collected what it may.
     ds::maintenance::MaintenanceApi maintenance(*database);
     maintenance.collectUnnamedBlobs();
+    database->retired().settle();
     for (const auto& test : cases) EXPECT_EQ(parts(ids.at(test.key)) > 0, test.stays) << test.key;
     EXPECT_EQ(parts(uploading), 1);
     EXPECT_EQ(base::runtime::readAll(*objects.get("o", "named")), small);
@@ -656,6 +659,7 @@ TEST(UnnamedPartCollection, TakesTheCompleteBlobsThatNothingNamesOrHolds) {
     reads.clear();
     exec(*database, "DELETE FROM DURABLE_VOLUME_PART_READER");
     maintenance.collectUnnamedBlobs();
+    database->retired().settle();
     for (const auto& test : cases) EXPECT_EQ(parts(ids.at(test.key)) > 0, test.staysAfter) << test.key;
     objects.uploadPart(upload, 2, small);
     objects.completeMultiPartUpload(upload, std::nullopt);

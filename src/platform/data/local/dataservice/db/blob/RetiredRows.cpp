@@ -659,7 +659,28 @@ std::optional<RetiredRows::Rep> RetiredRows::pass() noexcept {
     }
     if (dueNow) markRetired();
     collectPending();
+    std::function<void()> work;
+    if (!stopped() && due() && looked_.load() >= retirements_.load()) {
+        std::lock_guard lock(owedMutex_);
+        work = std::move(afterCollecting_);
+        afterCollecting_ = nullptr;
+    }
+    if (work) {
+        try {
+            work();
+        } catch (...) {
+            leftForLater();
+        }
+    }
     return nextLook();
+}
+
+void RetiredRows::afterCollecting(std::function<void()> work) {
+    {
+        std::lock_guard lock(owedMutex_);
+        afterCollecting_ = std::move(work);
+    }
+    collectAside();
 }
 
 std::optional<RetiredRows::Rep> RetiredRows::nextLook() const {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -98,6 +99,8 @@ public:
     void collectAside(bool retired = true) noexcept;
     // Collects on the calling thread what is retired, until nothing is left that may be taken now.
     void collectNow();
+    // Has the collecting thread run `work` once it has collected what it may take (a stop drops it).
+    void afterCollecting(std::function<void()> work);
     // At the end of a command that does not serve: ends the collecting thread after its batch, then collects on the
     // calling thread what this process retired and left to it, but what readers of other processes hold (which goes
     // at their ends). What others left stays noted.
@@ -184,6 +187,8 @@ private:
     std::set<std::string> owedLayers_;
     std::set<std::string> owedRuns_;
     std::set<std::pair<std::string, std::string>> owedParts_;
+    // Work for the collecting thread once it has collected what it may take (under `owedMutex_`).
+    std::function<void()> afterCollecting_;
     std::atomic<bool> stopping_{false};
     CollectingThread thread_;
 };

@@ -89,7 +89,8 @@ const std::string startRecords =
     "SELECT EXISTS (SELECT 1 FROM \"BLOB_DURABLE_UNNAMED\") OR EXISTS (SELECT 1 FROM \"BLOB_PIECE_OPEN_RUN\") OR "
     "EXISTS (SELECT 1 FROM \"DURABLE_VOLUME_OPEN_UPLOAD\") OR EXISTS (SELECT 1 FROM \"BLOB_PIECE_READER\") OR EXISTS "
     "(SELECT 1 FROM \"DURABLE_VOLUME_PART_READER\") OR EXISTS (SELECT 1 FROM \"BLOB_PIECE_KEPT\") OR EXISTS (SELECT "
-    "1 FROM \"DURABLE_VOLUME_PART_KEPT\"), EXISTS (SELECT 1 FROM \"DURABLE_VOLUME_PART_UNNAMED\")";
+    "1 FROM \"DURABLE_VOLUME_PART_KEPT\"), EXISTS (SELECT 1 FROM \"DURABLE_VOLUME_PART_UNNAMED\"), EXISTS (SELECT 1 "
+    "FROM \"BLOB_PIECE_KEPT\") OR EXISTS (SELECT 1 FROM \"DURABLE_VOLUME_PART_KEPT\")";
 const std::string namedByOpenPublication =
     "SELECT EXISTS (SELECT 1 FROM \"METADATA_CURRENT_PUBLICATION\" WHERE \"LAYER\" = ? AND \"HANDLE\" = ?)";
 
@@ -279,10 +280,12 @@ std::int32_t MaintenanceApi::collectUnnamedBlobs(std::chrono::milliseconds reten
     // A catalog that nothing cut off records nothing: its start reads empty tables and writes nothing.
     bool recorded = false;
     bool unnamedParts = false;
+    bool retired = false;
     database_.run<void>([&](Connection& connection) {
         connection.query(startRecords, {}, [&](SQLite::Statement& row) {
             recorded = row.getColumn(0).getInt() != 0;
             unnamedParts = row.getColumn(1).getInt() != 0;
+            retired = row.getColumn(2).getInt() != 0;
         });
     });
     std::int32_t total = 0;
@@ -301,8 +304,18 @@ std::int32_t MaintenanceApi::collectUnnamedBlobs(std::chrono::milliseconds reten
         // wait for it.
         database_.retired().collectAside();
     }
-    // After that write: the parts of a gone reader's blob go with its record.
-    if (unnamedParts) total += collectUnnamedParts();
+    // After that write: the parts of a gone reader's blob go with its record. Beside retired rows, whose collection
+    // takes the records of their blobs with them (those of a deleted layer's objects, say), the record is looked at on
+    // the collecting thread once it has collected what it may, so that the start does not pass over the records of
+    // the retired blobs.
+    if (unnamedParts) {
+        if (retired) {
+            database_.retired().afterCollecting(
+                [database = &database_] { MaintenanceApi(*database).collectUnnamedParts(); });
+        } else {
+            total += collectUnnamedParts();
+        }
+    }
     return total;
 }
 
