@@ -91,27 +91,38 @@ public:
         return static_cast<ssize_t>(n);
     }
 
-    // While an answer's head is held, the next write sends it together with its first body bytes.
+    // The first write of an answer is its head; the bytes of those after it are counted as its body's.
     ssize_t write(const char* ptr, size_t size) override {
-        if (holding_ && held_.empty()) {
-            held_.assign(ptr, size);
-            return static_cast<ssize_t>(size);
+        const ssize_t n = put(ptr, size);
+        if (std::exchange(answer_.headWritten, true) && n > 0) answer_.bodySent += static_cast<std::uint64_t>(n);
+        return n;
+    }
+
+    // The next answer begins (under the routed `path`, once set by answeredAs): its bytes are counted anew.
+    void beginAnswer() { answer_ = Answer(); }
+    void answeredAs(std::string path) { answer_.path = std::move(path); }
+
+    // Once the answer is written, before the request log sees it: a body that the write bound cut is logged, and a
+    // body of known length cut short, whatever cut it, is left as far as it was sent (the length of the provider's
+    // body, or its string) for the request log to count.
+    void answerWritten(const httplib::Request& request, httplib::Response& response) {
+        if (request.method == "HEAD" || (response.body.empty() && !response.content_provider_)) return;
+        const bool sized = !response.is_chunked_content_provider_;
+        const std::uint64_t length = response.content_provider_ ? response.content_length_ : response.body.size();
+        if (sized && answer_.bodySent >= length) return;
+        if (answer_.cutByBound) {
+            const int ms = limits_.writeTimeoutMs;
+            logCutBody(request.method, answer_.path.empty() ? request.path : answer_.path, answer_.bodySent,
+                       sized ? std::optional<std::uint64_t>(length) : std::nullopt,
+                       "the client took none of the bytes sent for the write bound (" +
+                           (ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms") + ")");
         }
-        if (held_.empty()) return send(nullptr, 0, ptr, size);
-        // The held bytes go first and whole; what is returned counts only the caller's bytes.
-        while (sentOfHeld_ < held_.size()) {
-            const ssize_t n = send(held_.data() + sentOfHeld_, held_.size() - sentOfHeld_, ptr, size);
-            if (n < 0) return n;
-            const auto left = held_.size() - sentOfHeld_;
-            if (static_cast<std::size_t>(n) < left) {
-                sentOfHeld_ += static_cast<std::size_t>(n);
-                continue;
-            }
-            releaseHeld();
-            return n - static_cast<ssize_t>(left);
+        if (!sized) return;
+        if (response.content_provider_) {
+            response.content_length_ = static_cast<std::size_t>(answer_.bodySent);
+        } else {
+            response.body.resize(static_cast<std::size_t>(answer_.bodySent));
         }
-        releaseHeld();
-        return send(nullptr, 0, ptr, size);
     }
 
     // The first write of the next answer (its head) is held until its body follows, so that a small answer leaves
@@ -260,6 +271,29 @@ private:
         return static_cast<int>(std::clamp<long long>(left.count(), 0, 1 << 30));
     }
 
+    // While an answer's head is held, the next write sends it together with its first body bytes.
+    ssize_t put(const char* ptr, size_t size) {
+        if (holding_ && held_.empty()) {
+            held_.assign(ptr, size);
+            return static_cast<ssize_t>(size);
+        }
+        if (held_.empty()) return send(nullptr, 0, ptr, size);
+        // The held bytes go first and whole; what is returned counts only the caller's bytes.
+        while (sentOfHeld_ < held_.size()) {
+            const ssize_t n = send(held_.data() + sentOfHeld_, held_.size() - sentOfHeld_, ptr, size);
+            if (n < 0) return n;
+            const auto left = held_.size() - sentOfHeld_;
+            if (static_cast<std::size_t>(n) < left) {
+                sentOfHeld_ += static_cast<std::size_t>(n);
+                continue;
+            }
+            releaseHeld();
+            return n - static_cast<ssize_t>(left);
+        }
+        releaseHeld();
+        return send(nullptr, 0, ptr, size);
+    }
+
     // Appends what the socket has to the buffer; what was consumed is dropped first.
     ssize_t fill(int flags = 0) {
         if (begin_ == end_) {
@@ -368,6 +402,7 @@ private:
                     queued = left;
                     deadline = now + std::chrono::milliseconds(limits_.writeTimeoutMs);
                 } else if (now >= deadline) {
+                    answer_.cutByBound = true;
                     return false;
                 }
             }
@@ -440,6 +475,14 @@ private:
     ChunkedDecoder decoder_;
     bool bodyEnded_ = true;
     std::uint64_t moved_ = 0;
+    // The answer being written.
+    struct Answer {
+        std::string path;
+        bool headWritten = false;
+        std::uint64_t bodySent = 0;
+        bool cutByBound = false;  // the write bound passed with no byte taken by the client
+    };
+    mutable Answer answer_;
 };
 
 // Decodes a body sent with a content coding ("gzip" or "deflate") for its receiver, as the library did.
@@ -918,6 +961,7 @@ void detail::ConnectionServer::serve(const std::shared_ptr<void>& held) {
         bool closedByRequest = false;
         closeAfterAnswer = false;
         currentStream = &stream;
+        stream.beginAnswer();
         // The last request the connection may carry is answered with "Connection: close".
         bool written = process_request(stream, connection->left == 1, closedByRequest, nullptr);
         currentStream = nullptr;
@@ -1023,6 +1067,7 @@ void HttpServer::makeLibraryServer() {
         }));
     server.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
         routedRequest = false;
+        if (currentStream != nullptr) currentStream->answerWritten(request, const_cast<httplib::Response&>(response));
         closeAfterAnswer = response.get_header_value("Connection") == "close";
         if (requestLogger_) {
             requestLogger_(request, response);
@@ -1148,6 +1193,7 @@ void HttpServer::handle(const httplib::Request& request, httplib::Response& resp
         closeConnection(response);
     }
     addDate(response);
+    if (stream != nullptr) stream->answeredAs(exchange.path());
     // A body of known length follows the head at once (a whole one, or the first piece of a sized source): the two
     // leave together. The pieces of a chunked answer may come at any pace, and its head is not held for them.
     if (stream != nullptr && request.method != "HEAD" && !response.is_chunked_content_provider_ &&
