@@ -5,12 +5,8 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
-#endif
-#ifdef __linux__
-#include <linux/sockios.h>
 #endif
 #include <unistd.h>
 #include <zlib.h>
@@ -74,7 +70,8 @@ public:
         : socket_(socket), limits_(limits), workers_(workers), ours_(ours) {}
 
     bool is_readable() const override { return headLeft_ > 0; }
-    bool is_writable() const override { return awaitRoom(); }
+    // A write waits for room itself, for as long as the client takes bytes (awaitRoom).
+    bool is_writable() const override { return true; }
 
     // The library reads the checked head (or the origin form of it) and nothing else.
     ssize_t read(char* ptr, size_t size) override {
@@ -351,30 +348,27 @@ private:
     }
     bool ready(short events, int timeoutMs) const { return pollSocket(events, timeoutMs) > 0; }
 
-    // The bytes sent that the client has not acknowledged yet; -1 where the system does not tell.
-    std::int64_t unacknowledged() const {
-#ifdef SIOCOUTQ
-        int queued = 0;
-        if (::ioctl(socket_, SIOCOUTQ, &queued) == 0) return queued;
-#endif
-        return -1;
-    }
-
-    // Sends `first` and then `second` in one call, as much as the socket takes; waits for room (awaitRoom) only when
-    // there is none.
+    // Sends `first` and then `second` in one call, as much as the socket takes at once; waits for room (awaitRoom)
+    // only when there is none.
     ssize_t send(const char* first, std::size_t firstSize, const char* second, std::size_t secondSize) {
         iovec parts[2] = {{const_cast<char*>(first), firstSize}, {const_cast<char*>(second), secondSize}};
         msghdr message{};
         message.msg_iov = firstSize == 0 ? parts + 1 : parts;
         message.msg_iovlen = firstSize == 0 || secondSize == 0 ? 1 : 2;
+        const ssize_t n = sendNow(message);
+        if (n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return n;
+        return awaitRoom(message);
+    }
+
+    // A send that does not wait: the bytes the socket took, or -1 with errno set.
+    ssize_t sendNow(const msghdr& message) {
         while (true) {
             const ssize_t n = ::sendmsg(socket_, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
             if (n >= 0) {
                 moved_ += static_cast<std::uint64_t>(n);
                 return n;
             }
-            if (errno == EINTR) continue;
-            if ((errno != EAGAIN && errno != EWOULDBLOCK) || !awaitRoom()) return -1;
+            if (errno != EINTR) return -1;
         }
     }
 
@@ -383,30 +377,28 @@ private:
         return ready(events, 0) || away([&] { return ready(events, timeoutMs); });
     }
 
-    // Waits for room to send, until the write time has passed without the client taking any of the bytes sent. The
-    // system tells of room only once a good part of the send buffer is free (on Linux a third of it, and the buffer
-    // grows to megabytes): a slow client that keeps reading may take longer than the write time to free that much.
-    // So the wait looks, each slice, whether the bytes not yet acknowledged became fewer, and then counts the write
-    // time anew. Where the system does not tell that count, the write time is a bound of the whole wait.
-    bool awaitRoom() const {
-        if (ready(POLLOUT, 0)) return true;
-        return away([&] {
-            auto queued = unacknowledged();
-            auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limits_.writeTimeoutMs);
+    // Sends `message` once there is room, until the write time has passed without the client taking any of the bytes
+    // sent: the bytes that it took, or -1. The system tells of room only once a good part of the send buffer is free
+    // (on Linux a third of it, and the buffer grows to megabytes): a slow client that keeps reading may take longer
+    // than the write time to free that much. So the wait sends again each slice, without waiting: whatever the
+    // socket takes then was freed by the client's acknowledgements. That needs no count of the bytes not yet
+    // acknowledged, which Windows does not tell.
+    ssize_t awaitRoom(const msghdr& message) {
+        ssize_t taken = -1;
+        away([&] {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limits_.writeTimeoutMs);
             while (true) {
-                const int result = pollSocket(POLLOUT, std::min(millisecondsUntil(deadline), ROOM_SLICE_MS));
-                if (result != 0) return result > 0;
-                const auto now = std::chrono::steady_clock::now();
-                const auto left = unacknowledged();
-                if (left >= 0 && left < queued) {
-                    queued = left;
-                    deadline = now + std::chrono::milliseconds(limits_.writeTimeoutMs);
-                } else if (now >= deadline) {
+                const int left = millisecondsUntil(deadline);
+                if (left == 0) {
                     answer_.cutByBound = true;
                     return false;
                 }
+                if (pollSocket(POLLOUT, std::min(left, ROOM_SLICE_MS)) < 0) return false;
+                taken = sendNow(message);
+                if (taken >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return taken >= 0;
             }
         });
+        return taken;
     }
 
     // Runs `wait` away from the workers, when the stream has them.
@@ -482,7 +474,7 @@ private:
         std::uint64_t bodySent = 0;
         bool cutByBound = false;  // the write bound passed with no byte taken by the client
     };
-    mutable Answer answer_;
+    Answer answer_;
 };
 
 // Decodes a body sent with a content coding ("gzip" or "deflate") for its receiver, as the library did.
@@ -892,6 +884,11 @@ void detail::ConnectionServer::acceptConnections() {
         }
         pause = acceptPause;
         setTimeouts(sock, read_timeout_sec_, read_timeout_usec_, write_timeout_sec_, write_timeout_usec_);
+#ifdef _WIN32
+        // Winsock's sends have no flag that keeps them from waiting (MSG_DONTWAIT): the socket itself does not block.
+        u_long nonBlocking = 1;
+        ::ioctlsocket(sock, FIONBIO, &nonBlocking);
+#endif
         try {
             workers->execute([this, sock] { process_and_close_socket(sock); });
         } catch (...) {

@@ -904,9 +904,9 @@ protected:
         // The body bytes of each answer as the request log sees them once it is written.
         server_->setRequestLogger([this](const httplib::Request& request, const httplib::Response& response) {
             std::lock_guard lock(mutex_);
-            logged_.push_back(request.path + " " +
-                              std::to_string(response.content_provider_ ? response.content_length_
-                                                                        : response.body.size()));
+            logged_.push_back(
+                request.path + " " +
+                std::to_string(response.content_provider_ ? response.content_length_ : response.body.size()));
         });
         server_->start();
     }
@@ -917,7 +917,8 @@ protected:
 
     // Reads each in a thread of its own, all at once; the outcome of each (outcomeOf), and its body bytes that
     // arrived in `bodyBytes` when given.
-    std::vector<std::string> readAll(const std::vector<PacedRead>& reads, std::vector<std::size_t>* bodyBytes = nullptr) {
+    std::vector<std::string> readAll(const std::vector<PacedRead>& reads,
+                                     std::vector<std::size_t>* bodyBytes = nullptr) {
         std::vector<std::size_t> bodies(reads.size());
         std::vector<std::future<std::string>> readers;
         for (std::size_t i = 0; i < reads.size(); ++i) {
@@ -1025,14 +1026,14 @@ TEST(GetAllServerAnswerTest, ABodyCutForWantOfItsNextBytesIsLoggedWithItsReason)
     // The body bytes of a sized answer as the request log sees them.
     std::optional<std::size_t> requestLogBytes;
     server.setRequestLogger([&requestLogBytes](const httplib::Request&, const httplib::Response& response) {
-        requestLogBytes = response.is_chunked_content_provider_ ? std::nullopt
-                                                                : std::optional<std::size_t>(response.content_length_);
+        requestLogBytes =
+            response.is_chunked_content_provider_ ? std::nullopt : std::optional<std::size_t>(response.content_length_);
     });
     server.start();
     struct Case {
         std::string target;
         bool whole;
-        std::string logged;  // its level and logger, and its message; empty: nothing
+        std::string logged;               // its level and logger, and its message; empty: nothing
         std::optional<std::size_t> sent;  // the body bytes in the request log: those sent
     };
     const std::vector<Case> cases = {
