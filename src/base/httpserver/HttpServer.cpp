@@ -5,8 +5,12 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
+#endif
+#ifdef __linux__
+#include <linux/sockios.h>
 #endif
 #include <unistd.h>
 #include <zlib.h>
@@ -348,6 +352,15 @@ private:
     }
     bool ready(short events, int timeoutMs) const { return pollSocket(events, timeoutMs) > 0; }
 
+    // The bytes sent that the client has not acknowledged yet; -1 where the system does not tell.
+    std::int64_t unacknowledged() const {
+#ifdef SIOCOUTQ
+        int queued = 0;
+        if (::ioctl(socket_, SIOCOUTQ, &queued) == 0) return queued;
+#endif
+        return -1;
+    }
+
     // Sends `first` and then `second` in one call, as much as the socket takes at once; waits for room (awaitRoom)
     // only when there is none.
     ssize_t send(const char* first, std::size_t firstSize, const char* second, std::size_t secondSize) {
@@ -380,22 +393,28 @@ private:
     // Sends `message` once there is room, until the write time has passed without the client taking any of the bytes
     // sent: the bytes that it took, or -1. The system tells of room only once a good part of the send buffer is free
     // (on Linux a third of it, and the buffer grows to megabytes): a slow client that keeps reading may take longer
-    // than the write time to free that much. So the wait sends again each slice, without waiting: whatever the
-    // socket takes then was freed by the client's acknowledgements. That needs no count of the bytes not yet
-    // acknowledged, which Windows does not tell.
+    // than the write time to free that much. So the wait counts the write time anew, each slice, when the client
+    // took bytes: when a send that does not wait takes some (they were freed by the client's acknowledgements), or
+    // when the bytes not yet acknowledged became fewer, where the system tells that count (Windows does not).
     ssize_t awaitRoom(const msghdr& message) {
         ssize_t taken = -1;
         away([&] {
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limits_.writeTimeoutMs);
+            auto queued = unacknowledged();
+            const auto bound = std::chrono::milliseconds(limits_.writeTimeoutMs);
+            auto deadline = std::chrono::steady_clock::now() + bound;
             while (true) {
-                const int left = millisecondsUntil(deadline);
-                if (left == 0) {
+                if (pollSocket(POLLOUT, std::min(millisecondsUntil(deadline), ROOM_SLICE_MS)) < 0) return false;
+                taken = sendNow(message);
+                if (taken >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return taken >= 0;
+                const auto now = std::chrono::steady_clock::now();
+                const auto left = unacknowledged();
+                if (left >= 0 && left < queued) {
+                    queued = left;
+                    deadline = now + bound;
+                } else if (now >= deadline) {
                     answer_.cutByBound = true;
                     return false;
                 }
-                if (pollSocket(POLLOUT, std::min(left, ROOM_SLICE_MS)) < 0) return false;
-                taken = sendNow(message);
-                if (taken >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return taken >= 0;
             }
         });
         return taken;
