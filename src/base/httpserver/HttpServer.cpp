@@ -74,7 +74,8 @@ public:
         : socket_(socket), limits_(limits), workers_(workers), ours_(ours) {}
 
     bool is_readable() const override { return headLeft_ > 0; }
-    bool is_writable() const override { return awaitRoom(); }
+    // A write waits for room itself, for as long as the client takes bytes (awaitRoom).
+    bool is_writable() const override { return true; }
 
     // The library reads the checked head (or the origin form of it) and nothing else.
     ssize_t read(char* ptr, size_t size) override {
@@ -91,27 +92,38 @@ public:
         return static_cast<ssize_t>(n);
     }
 
-    // While an answer's head is held, the next write sends it together with its first body bytes.
+    // The first write of an answer is its head; the bytes of those after it are counted as its body's.
     ssize_t write(const char* ptr, size_t size) override {
-        if (holding_ && held_.empty()) {
-            held_.assign(ptr, size);
-            return static_cast<ssize_t>(size);
+        const ssize_t n = put(ptr, size);
+        if (std::exchange(answer_.headWritten, true) && n > 0) answer_.bodySent += static_cast<std::uint64_t>(n);
+        return n;
+    }
+
+    // The next answer begins (under the routed `path`, once set by answeredAs): its bytes are counted anew.
+    void beginAnswer() { answer_ = Answer(); }
+    void answeredAs(std::string path) { answer_.path = std::move(path); }
+
+    // Once the answer is written, before the request log sees it: a body that the write bound cut is logged, and a
+    // body of known length cut short, whatever cut it, is left as far as it was sent (the length of the provider's
+    // body, or its string) for the request log to count.
+    void answerWritten(const httplib::Request& request, httplib::Response& response) {
+        if (request.method == "HEAD" || (response.body.empty() && !response.content_provider_)) return;
+        const bool sized = !response.is_chunked_content_provider_;
+        const std::uint64_t length = response.content_provider_ ? response.content_length_ : response.body.size();
+        if (sized && answer_.bodySent >= length) return;
+        if (answer_.cutByBound) {
+            const int ms = limits_.writeTimeoutMs;
+            logCutBody(request.method, answer_.path.empty() ? request.path : answer_.path, answer_.bodySent,
+                       sized ? std::optional<std::uint64_t>(length) : std::nullopt,
+                       "the client took none of the bytes sent for the write bound (" +
+                           (ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms") + ")");
         }
-        if (held_.empty()) return send(nullptr, 0, ptr, size);
-        // The held bytes go first and whole; what is returned counts only the caller's bytes.
-        while (sentOfHeld_ < held_.size()) {
-            const ssize_t n = send(held_.data() + sentOfHeld_, held_.size() - sentOfHeld_, ptr, size);
-            if (n < 0) return n;
-            const auto left = held_.size() - sentOfHeld_;
-            if (static_cast<std::size_t>(n) < left) {
-                sentOfHeld_ += static_cast<std::size_t>(n);
-                continue;
-            }
-            releaseHeld();
-            return n - static_cast<ssize_t>(left);
+        if (!sized) return;
+        if (response.content_provider_) {
+            response.content_length_ = static_cast<std::size_t>(answer_.bodySent);
+        } else {
+            response.body.resize(static_cast<std::size_t>(answer_.bodySent));
         }
-        releaseHeld();
-        return send(nullptr, 0, ptr, size);
     }
 
     // The first write of the next answer (its head) is held until its body follows, so that a small answer leaves
@@ -260,6 +272,29 @@ private:
         return static_cast<int>(std::clamp<long long>(left.count(), 0, 1 << 30));
     }
 
+    // While an answer's head is held, the next write sends it together with its first body bytes.
+    ssize_t put(const char* ptr, size_t size) {
+        if (holding_ && held_.empty()) {
+            held_.assign(ptr, size);
+            return static_cast<ssize_t>(size);
+        }
+        if (held_.empty()) return send(nullptr, 0, ptr, size);
+        // The held bytes go first and whole; what is returned counts only the caller's bytes.
+        while (sentOfHeld_ < held_.size()) {
+            const ssize_t n = send(held_.data() + sentOfHeld_, held_.size() - sentOfHeld_, ptr, size);
+            if (n < 0) return n;
+            const auto left = held_.size() - sentOfHeld_;
+            if (static_cast<std::size_t>(n) < left) {
+                sentOfHeld_ += static_cast<std::size_t>(n);
+                continue;
+            }
+            releaseHeld();
+            return n - static_cast<ssize_t>(left);
+        }
+        releaseHeld();
+        return send(nullptr, 0, ptr, size);
+    }
+
     // Appends what the socket has to the buffer; what was consumed is dropped first.
     ssize_t fill(int flags = 0) {
         if (begin_ == end_) {
@@ -326,21 +361,27 @@ private:
         return -1;
     }
 
-    // Sends `first` and then `second` in one call, as much as the socket takes; waits for room (awaitRoom) only when
-    // there is none.
+    // Sends `first` and then `second` in one call, as much as the socket takes at once; waits for room (awaitRoom)
+    // only when there is none.
     ssize_t send(const char* first, std::size_t firstSize, const char* second, std::size_t secondSize) {
         iovec parts[2] = {{const_cast<char*>(first), firstSize}, {const_cast<char*>(second), secondSize}};
         msghdr message{};
         message.msg_iov = firstSize == 0 ? parts + 1 : parts;
         message.msg_iovlen = firstSize == 0 || secondSize == 0 ? 1 : 2;
+        const ssize_t n = sendNow(message);
+        if (n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return n;
+        return awaitRoom(message);
+    }
+
+    // A send that does not wait: the bytes the socket took, or -1 with errno set.
+    ssize_t sendNow(const msghdr& message) {
         while (true) {
             const ssize_t n = ::sendmsg(socket_, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
             if (n >= 0) {
                 moved_ += static_cast<std::uint64_t>(n);
                 return n;
             }
-            if (errno == EINTR) continue;
-            if ((errno != EAGAIN && errno != EWOULDBLOCK) || !awaitRoom()) return -1;
+            if (errno != EINTR) return -1;
         }
     }
 
@@ -349,29 +390,34 @@ private:
         return ready(events, 0) || away([&] { return ready(events, timeoutMs); });
     }
 
-    // Waits for room to send, until the write time has passed without the client taking any of the bytes sent. The
-    // system tells of room only once a good part of the send buffer is free (on Linux a third of it, and the buffer
-    // grows to megabytes): a slow client that keeps reading may take longer than the write time to free that much.
-    // So the wait looks, each slice, whether the bytes not yet acknowledged became fewer, and then counts the write
-    // time anew. Where the system does not tell that count, the write time is a bound of the whole wait.
-    bool awaitRoom() const {
-        if (ready(POLLOUT, 0)) return true;
-        return away([&] {
+    // Sends `message` once there is room, until the write time has passed without the client taking any of the bytes
+    // sent: the bytes that it took, or -1. The system tells of room only once a good part of the send buffer is free
+    // (on Linux a third of it, and the buffer grows to megabytes): a slow client that keeps reading may take longer
+    // than the write time to free that much. So the wait counts the write time anew, each slice, when the client
+    // took bytes: when a send that does not wait takes some (they were freed by the client's acknowledgements), or
+    // when the bytes not yet acknowledged became fewer, where the system tells that count (Windows does not).
+    ssize_t awaitRoom(const msghdr& message) {
+        ssize_t taken = -1;
+        away([&] {
             auto queued = unacknowledged();
-            auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limits_.writeTimeoutMs);
+            const auto bound = std::chrono::milliseconds(limits_.writeTimeoutMs);
+            auto deadline = std::chrono::steady_clock::now() + bound;
             while (true) {
-                const int result = pollSocket(POLLOUT, std::min(millisecondsUntil(deadline), ROOM_SLICE_MS));
-                if (result != 0) return result > 0;
+                if (pollSocket(POLLOUT, std::min(millisecondsUntil(deadline), ROOM_SLICE_MS)) < 0) return false;
+                taken = sendNow(message);
+                if (taken >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return taken >= 0;
                 const auto now = std::chrono::steady_clock::now();
                 const auto left = unacknowledged();
                 if (left >= 0 && left < queued) {
                     queued = left;
-                    deadline = now + std::chrono::milliseconds(limits_.writeTimeoutMs);
+                    deadline = now + bound;
                 } else if (now >= deadline) {
+                    answer_.cutByBound = true;
                     return false;
                 }
             }
         });
+        return taken;
     }
 
     // Runs `wait` away from the workers, when the stream has them.
@@ -440,6 +486,14 @@ private:
     ChunkedDecoder decoder_;
     bool bodyEnded_ = true;
     std::uint64_t moved_ = 0;
+    // The answer being written.
+    struct Answer {
+        std::string path;
+        bool headWritten = false;
+        std::uint64_t bodySent = 0;
+        bool cutByBound = false;  // the write bound passed with no byte taken by the client
+    };
+    Answer answer_;
 };
 
 // Decodes a body sent with a content coding ("gzip" or "deflate") for its receiver, as the library did.
@@ -849,6 +903,11 @@ void detail::ConnectionServer::acceptConnections() {
         }
         pause = acceptPause;
         setTimeouts(sock, read_timeout_sec_, read_timeout_usec_, write_timeout_sec_, write_timeout_usec_);
+#ifdef _WIN32
+        // Winsock's sends have no flag that keeps them from waiting (MSG_DONTWAIT): the socket itself does not block.
+        u_long nonBlocking = 1;
+        ::ioctlsocket(sock, FIONBIO, &nonBlocking);
+#endif
         try {
             workers->execute([this, sock] { process_and_close_socket(sock); });
         } catch (...) {
@@ -918,6 +977,7 @@ void detail::ConnectionServer::serve(const std::shared_ptr<void>& held) {
         bool closedByRequest = false;
         closeAfterAnswer = false;
         currentStream = &stream;
+        stream.beginAnswer();
         // The last request the connection may carry is answered with "Connection: close".
         bool written = process_request(stream, connection->left == 1, closedByRequest, nullptr);
         currentStream = nullptr;
@@ -1023,6 +1083,7 @@ void HttpServer::makeLibraryServer() {
         }));
     server.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
         routedRequest = false;
+        if (currentStream != nullptr) currentStream->answerWritten(request, const_cast<httplib::Response&>(response));
         closeAfterAnswer = response.get_header_value("Connection") == "close";
         if (requestLogger_) {
             requestLogger_(request, response);
@@ -1148,6 +1209,7 @@ void HttpServer::handle(const httplib::Request& request, httplib::Response& resp
         closeConnection(response);
     }
     addDate(response);
+    if (stream != nullptr) stream->answeredAs(exchange.path());
     // A body of known length follows the head at once (a whole one, or the first piece of a sized source): the two
     // leave together. The pieces of a chunked answer may come at any pace, and its head is not held for them.
     if (stream != nullptr && request.method != "HEAD" && !response.is_chunked_content_provider_ &&

@@ -120,7 +120,8 @@ class HttpServer {
 public:
     // Runs before the rewrite rules for every request; returns true when it answered the request itself.
     using Filter = std::function<bool(Exchange& exchange)>;
-    // Sees every request with its answer once the answer is written.
+    // Sees every request with its answer once the answer is written. A body of known length cut short on the way
+    // out is left as far as it was sent: the provider's length or the string's size counts the bytes that went out.
     using RequestLogger = std::function<void(const httplib::Request& request, const httplib::Response& response)>;
     // Answers a failure that escaped a route action (and its handler's wrapper). The default logs it and answers
     // 500 with an empty body.

@@ -87,6 +87,13 @@ const std::string* firstHeader(const httplib::Headers& headers, std::string_view
     return nullptr;
 }
 
+void logCutBody(const std::string& method, const std::string& path, std::uint64_t sent,
+                std::optional<std::uint64_t> length, const std::string& reason) {
+    base::log::getLogger("HttpServer")
+        ->error("{} {}: the body ended after {}{} bytes: {}", method, path, sent,
+                length ? " of " + std::to_string(*length) : std::string(), reason);
+}
+
 std::uint64_t announcedBodyLength(const httplib::Request& request) {
     const std::string* found = firstHeader(request.headers, "Content-Length");
     if (!found) return 0;
@@ -245,11 +252,9 @@ void Exchange::sendSource(runtime::SourcePtr source, const std::string& contentT
         std::string path;
         std::optional<std::uint64_t> length;
 
-        // A body cut for want of its next bytes (the client sees only its connection close), after `sent` bytes.
+        // A body cut for want of its next bytes, after `sent` bytes.
         bool cut(std::size_t sent, const std::string& reason) const {
-            base::log::getLogger("HttpServer")
-                ->error("{} {}: the body ended after {}{} bytes: {}", method, path, sent,
-                        length ? " of " + std::to_string(*length) : std::string(), reason);
+            logCutBody(method, path, sent, length, reason);
             return false;
         }
     };

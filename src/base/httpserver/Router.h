@@ -43,6 +43,11 @@ httplib::Params queryParameters(std::string_view target);
 // The Content-Length of a request: 0 without one, the largest value for one that is no number.
 std::uint64_t announcedBodyLength(const httplib::Request& request);
 
+// Logs an answer's body cut short after `sent` bytes (of `length`, when it was announced) and why: the client sees
+// only its connection close.
+void logCutBody(const std::string& method, const std::string& path, std::uint64_t sent,
+                std::optional<std::uint64_t> length, const std::string& reason);
+
 // The first value of the header `name` (in any case), as the library's lookup gives it; null without one. A scan of
 // the few headers, whose names mostly differ in length, costs less than the library's search, which folds the case
 // of every byte it compares.

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <filesystem>
 #include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -30,6 +32,20 @@ using namespace base::httpserver;
 using qev::test::RawConnection;
 using qev::test::rawExchange;
 using support::countOf;
+
+// The lines of a log's text without their time and thread ("[LEVEL] logger message"), each ended by "\n" (the log
+// ends its lines as the system does).
+std::string shownLines(const std::string& text) {
+    std::string shown;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::erase(line, '\r');
+        const auto message = line.find("] - ");
+        shown += (message == std::string::npos ? line : line.substr(0, line.find(' ') + 1) + line.substr(message + 4));
+        shown += '\n';
+    }
+    return shown;
+}
 
 std::string paramsText(const Exchange& exchange) {
     std::string text = exchange.routeTemplate();
@@ -813,8 +829,8 @@ struct PacedRead {
 };
 
 // "whole" when the whole body of a 200 answer arrived, "cut" when the connection ended before it did, "no answer"
-// when no 200 answer with a length came.
-std::string outcomeOf(int port, const PacedRead& read) {
+// when no 200 answer with a length came. `bodyBytes`, when given, gets the count of body bytes that arrived.
+std::string outcomeOf(int port, const PacedRead& read, std::size_t* bodyBytes = nullptr) {
     const base::sys::Socket fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd == base::sys::NO_SOCKET) return "no answer";
     // Set before the connection, so that the window the client offers stays this small.
@@ -862,6 +878,7 @@ std::string outcomeOf(int port, const PacedRead& read) {
             }
             std::this_thread::sleep_for(read.pause);
         }
+        if (bodyBytes != nullptr) *bodyBytes = body;
     }
     base::sys::closeSocket(fd);
     return outcome;
@@ -884,6 +901,13 @@ protected:
                                     base::runtime::Chunk(BODY_BYTES, std::byte{'s'}), 64 * 1024),
                                 "application/octet-stream", BODY_BYTES);
         });
+        // The body bytes of each answer as the request log sees them once it is written.
+        server_->setRequestLogger([this](const httplib::Request& request, const httplib::Response& response) {
+            std::lock_guard lock(mutex_);
+            logged_.push_back(
+                request.path + " " +
+                std::to_string(response.content_provider_ ? response.content_length_ : response.body.size()));
+        });
         server_->start();
     }
     void TearDown() override {
@@ -891,34 +915,74 @@ protected:
         server_->join();
     }
 
-    // Reads each in a thread of its own, all at once; the outcome of each (outcomeOf).
-    std::vector<std::string> readAll(const std::vector<PacedRead>& reads) {
+    // Reads each in a thread of its own, all at once; the outcome of each (outcomeOf), and its body bytes that
+    // arrived in `bodyBytes` when given.
+    std::vector<std::string> readAll(const std::vector<PacedRead>& reads,
+                                     std::vector<std::size_t>* bodyBytes = nullptr) {
+        std::vector<std::size_t> bodies(reads.size());
         std::vector<std::future<std::string>> readers;
-        for (const auto& read : reads) {
-            readers.push_back(
-                std::async(std::launch::async, [this, read] { return outcomeOf(server_->port(), read); }));
+        for (std::size_t i = 0; i < reads.size(); ++i) {
+            readers.push_back(std::async(std::launch::async, [this, &read = reads[i], &body = bodies[i]] {
+                return outcomeOf(server_->port(), read, &body);
+            }));
         }
         std::vector<std::string> outcomes;
         for (auto& reader : readers) outcomes.push_back(reader.get());
+        if (bodyBytes != nullptr) *bodyBytes = bodies;
         return outcomes;
     }
 
+    std::vector<std::string> logged() {
+        std::lock_guard lock(mutex_);
+        return logged_;
+    }
+
     std::unique_ptr<HttpServer> server_;
+    std::mutex mutex_;
+    std::vector<std::string> logged_;  // "<path> <body bytes>" of each answer, as the request log saw it
 };
 
 // A reader of about 400 KB/s never stops for long, yet takes longer than the bound to free the third of the
-// server's send buffer (megabytes) after which the system tells of room again. It is served whole.
+// server's send buffer (megabytes) after which the system tells of room again. It is served whole, and the request
+// log counts the whole body.
 TEST_F(WriteBoundTest, ASlowReaderThatKeepsReadingIsServedWhole) {
     // The body of one string, and of a source.
     EXPECT_EQ(readAll({{"/whole"}, {"/source"}}), (std::vector<std::string>{"whole", "whole"}));
+    auto requestLog = logged();
+    std::sort(requestLog.begin(), requestLog.end());
+    EXPECT_EQ(requestLog, (std::vector<std::string>{"/source " + std::to_string(BODY_BYTES),
+                                                    "/whole " + std::to_string(BODY_BYTES)}));
 }
 
-// A reader that stops reading for longer than the bound is cut, whatever it reads afterwards.
+// A reader that stops reading for longer than the bound is cut, whatever it reads afterwards. The cut is logged with
+// its reason, the bytes sent and the bound, and the request log counts the body bytes that were sent (all that the
+// client then reads), not its whole length.
 TEST_F(WriteBoundTest, AReaderThatStopsReadingIsCutAfterTheBound) {
     using std::chrono::milliseconds;
-    EXPECT_EQ(readAll({{"/whole", 4096, milliseconds(0), 64 * 1024, milliseconds(5000)},
-                       {"/source", 4096, milliseconds(0), 64 * 1024, milliseconds(5000)}}),
-              (std::vector<std::string>{"cut", "cut"}));
+    const auto sink = std::make_shared<::support::TextLogSink>();
+    base::log::setSink(sink);
+    const auto level = base::log::rootLevel();
+    base::log::setRootLevel(spdlog::level::warn);
+    const std::vector<PacedRead> reads = {{"/whole", 4096, milliseconds(0), 64 * 1024, milliseconds(5000)},
+                                          {"/source", 4096, milliseconds(0), 64 * 1024, milliseconds(5000)}};
+    std::vector<std::size_t> bodies;
+    EXPECT_EQ(readAll(reads, &bodies), (std::vector<std::string>{"cut", "cut"}));
+    const auto text = sink->text();
+    const auto requestLog = logged();
+    base::log::setRootLevel(level);
+    base::log::setSink(nullptr);
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+        SCOPED_TRACE(reads[i].target);
+        EXPECT_GT(bodies[i], 64u * 1024);
+        EXPECT_LT(bodies[i], BODY_BYTES);
+        const std::string cut = "GET " + reads[i].target + ": the body ended after " + std::to_string(bodies[i]) +
+                                " of " + std::to_string(BODY_BYTES) +
+                                " bytes: the client took none of the bytes sent for the write bound (1 s)";
+        EXPECT_EQ(countOf(shownLines(text), "[ERROR] HttpServer " + cut + "\n"), 1u) << text;
+        EXPECT_EQ(std::count(requestLog.begin(), requestLog.end(), reads[i].target + " " + std::to_string(bodies[i])),
+                  1)
+            << ::testing::PrintToString(requestLog);
+    }
 }
 
 // A body cut for want of its next bytes (its source failed, or ended before the length it announced) is logged with
@@ -959,19 +1023,28 @@ TEST(GetAllServerAnswerTest, ABodyCutForWantOfItsNextBytesIsLoggedWithItsReason)
     server.router().add("GET", "/whole", [&ofOneChunk](Exchange& exchange) {
         exchange.sendSource(ofOneChunk(), "application/octet-stream", 1024);
     });
+    // The body bytes of a sized answer as the request log sees them.
+    std::optional<std::size_t> requestLogBytes;
+    server.setRequestLogger([&requestLogBytes](const httplib::Request&, const httplib::Response& response) {
+        requestLogBytes =
+            response.is_chunked_content_provider_ ? std::nullopt : std::optional<std::size_t>(response.content_length_);
+    });
     server.start();
     struct Case {
         std::string target;
         bool whole;
-        std::string logged;  // its level and logger, and its message; empty: nothing
+        std::string logged;               // its level and logger, and its message; empty: nothing
+        std::optional<std::size_t> sent;  // the body bytes in the request log: those sent
     };
     const std::vector<Case> cases = {
         {"/failing/sized", false,
-         "[ERROR] HttpServer GET /failing/sized: the body ended after 1024 of 2048 bytes: the store went away\n"},
+         "[ERROR] HttpServer GET /failing/sized: the body ended after 1024 of 2048 bytes: the store went away\n", 1024},
         {"/failing/chunked", false,
-         "[ERROR] HttpServer GET /failing/chunked: the body ended after 1024 bytes: the store went away\n"},
-        {"/short", false, "[ERROR] HttpServer GET /short: the body ended after 1024 of 2048 bytes: its source ended\n"},
-        {"/whole", true, ""},
+         "[ERROR] HttpServer GET /failing/chunked: the body ended after 1024 bytes: the store went away\n",
+         std::nullopt},
+        {"/short", false, "[ERROR] HttpServer GET /short: the body ended after 1024 of 2048 bytes: its source ended\n",
+         1024},
+        {"/whole", true, "", 1024},
     };
     std::size_t seen = 0;
     for (const auto& c : cases) {
@@ -979,15 +1052,11 @@ TEST(GetAllServerAnswerTest, ABodyCutForWantOfItsNextBytesIsLoggedWithItsReason)
         httplib::Client client("127.0.0.1", server.port());
         const auto got = client.Get(c.target);
         EXPECT_EQ(static_cast<bool>(got), c.whole);
-        // The lines logged since, without their time and thread, and with "\n" ends (the log ends its lines as the
-        // system does).
+        // The lines logged since.
         const auto text = sink->text();
-        const auto line = text.substr(seen);
-        const auto message = line.find("] - ");
-        auto shown = message == std::string::npos ? line : line.substr(0, line.find(' ') + 1) + line.substr(message + 4);
-        std::erase(shown, '\r');
-        EXPECT_EQ(shown, c.logged);
+        EXPECT_EQ(shownLines(text.substr(seen)), c.logged);
         seen = text.size();
+        EXPECT_EQ(requestLogBytes, c.sent);
     }
     server.stop();
     server.join();
