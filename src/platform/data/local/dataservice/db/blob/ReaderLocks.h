@@ -59,9 +59,10 @@ public:
 
     // Opens the readers' lock file of the folder of the catalog file `catalog` now, making it where this process may,
     // once the catalog file is there (the lock file takes its mode); it stays open until `releaseAll`. A user who may
-    // only read the catalog can open it only after a writer made its write-ahead log, which opening it first made the
-    // lock file beside it: that user's readers are marked in it from the first. Nothing where the catalog file is
-    // missing, and nothing on Windows, where a user who may not write the lock file cannot open it anyway.
+    // only read the catalog, and may not make files in its folder, opens the catalog only once a writer made its
+    // write-ahead log; that writer made the lock file before, so that the user's readers are marked in it from the
+    // first. Nothing where the catalog file is missing, nor on Windows, where a user who may not write the lock file
+    // cannot open it anyway.
     static void openBeside(const std::string& catalog);
 
     Key ofRun(const std::string& run) const;
