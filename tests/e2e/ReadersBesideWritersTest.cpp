@@ -26,8 +26,10 @@
 #include "platform/data/local/dataservice/db/module/CatalogSchema.h"
 #include "platform/data/local/server/LargeBlobKinds.h"
 #include "support/BackgroundProcess.h"
+#include "support/OtherUser.h"
 #include "support/Polling.h"
 #include "support/QevRunner.h"
+#include "support/Sanitized.h"
 #include "support/TempDir.h"
 
 namespace readers_beside_writers_test {
@@ -63,15 +65,28 @@ protected:
     fs::path catalogs() const { return home_.path() / "catalogs"; }
     fs::path file() const { return catalogs() / "cat.db"; }
 
-    // `qev local server` on the catalog folder, run in a folder of its own named `name`.
-    Server start(const std::string& name) const {
+    // `qev local server` on the catalog folder, run in a folder of its own named `name`; with `program`, that binary
+    // as the other user (support/OtherUser.h), with the folder as its home.
+    Server start(const std::string& name, const std::optional<fs::path>& program = std::nullopt) const {
         const auto folder = home_.path() / name;
         fs::create_directories(folder);
-        Server server{std::make_unique<Background>(
-                          qev::test::QevRunner::fromEnvironment("QEV_BINARY").binary(),
-                          std::vector<std::string>{"local", "server", "--offline-mode", "--port", "0", "--quiet"},
-                          qev::test::localEnvironment(home_.path(), catalogs()), folder),
-                      ""};
+        const std::vector<std::string> args{"local", "server", "--offline-mode", "--port", "0", "--quiet"};
+        Server server;
+#ifdef __linux__
+        if (program) {
+            EXPECT_EQ(::chown(folder.c_str(), qev::test::OtherUserId, qev::test::OtherUserId), 0);
+            EXPECT_TRUE(qev::test::asOtherUser([&] {
+                server.process = std::make_unique<Background>(program->string(), args,
+                                                              qev::test::localEnvironment(folder, catalogs()), folder);
+            })) << "the thread could not become another user";
+            if (!server.process) return server;
+        }
+#endif
+        if (!server.process) {
+            server.process =
+                std::make_unique<Background>(qev::test::QevRunner::fromEnvironment("QEV_BINARY").binary(), args,
+                                             qev::test::localEnvironment(home_.path(), catalogs()), folder);
+        }
         if (server.process->waitForOutput("\n")) {
             const auto out = server.process->out();
             server.url = out.substr(0, out.find_first_of("\r\n"));
@@ -333,6 +348,80 @@ TEST_F(ReadersBesideOtherProcesses, AReaderOfAProcessWithoutAWritersFolderOutliv
     EXPECT_EQ(writer.process->interruptAndWait(), 0) << writer.process->err();
     EXPECT_EQ(reader.process->interruptAndWait(), 0) << reader.process->err();
 }
+
+#ifdef __linux__
+// A server of a user who may only read the catalog file and its folder, started beside a running server of the
+// catalog's owner, or before it (answering 409 until the owner's makes the catalog's write-ahead log, then opening it
+// late). Its reader in the middle of a blob that the owner's server replaces gets the first version whole: the
+// owner's open made the folder's readers' lock file, which the other user may not make, and the reader is marked in
+// it. Run as root, that user is "nobody" (a child started by a thread of that user); else the test is skipped.
+TEST_F(ReadersBesideOtherProcesses, AReaderOfAUserWhoMayOnlyReadTheCatalogGetsAWholeVersionOfWhatItsOwnerReplaces) {
+    if (const auto why = qev::test::whyNoOtherUser(); !why.empty()) GTEST_SKIP() << why;
+    if (qev::test::Sanitized) GTEST_SKIP() << "a sanitized qev cannot run as another user";
+    const auto& kind = piecedKinds().front();
+    const auto small = kind.path("cat", "small");
+    const std::vector<std::string> orders{"beside", "late"};
+    {
+        const auto earlier = start("earlier");
+        ASSERT_FALSE(earlier.url.empty()) << earlier.process->err();
+        auto http = earlier.client();
+        for (const auto& order : orders) {
+            ASSERT_EQ(servertest::putPattern(http, kind.path("cat", order), HeldBytes, 1, false)->status, 200);
+        }
+        ASSERT_EQ(servertest::putPattern(http, small, 5, 1, false)->status, 200);
+        ASSERT_EQ(earlier.process->interruptAndWait(), 0) << earlier.process->err();
+    }
+    const auto readable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                          fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(home_.path(), readable);
+    fs::permissions(catalogs(), readable);
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_read);
+    const auto others = home_.path() / "other";
+    fs::create_directories(others);
+    const auto program =
+        qev::test::runnableByOtherUser(qev::test::QevRunner::fromEnvironment("QEV_BINARY").binary(), others);
+
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order);
+        const bool late = order == "late";
+        std::optional<Server> owner;
+        if (!late) owner = start("owner-" + order);
+        const auto reader = start("other/reader-" + order, program);
+        ASSERT_TRUE(reader.process);
+        ASSERT_FALSE(reader.url.empty()) << reader.process->err();
+        if (late) {
+            const auto before = reader.client().Get(small);
+            ASSERT_TRUE(before);
+            EXPECT_EQ(before->status, 409) << before->body.substr(0, 300);
+            owner = start("owner-" + order);
+        }
+        ASSERT_FALSE(owner->url.empty()) << owner->process->err();
+        ASSERT_TRUE(::support::pollUntil([&] {
+            const auto got = reader.client().Get(small);
+            return got && got->status == 200;
+        })) << "the catalog never opened";
+
+        const auto path = kind.path("cat", order);
+        auto slow = reader.client();
+        servertest::receiveLittleAhead(slow);
+        int replaced = 0;
+        const auto got = servertest::getPattern(slow, path, 1, [&](std::uint64_t received) {
+            if (replaced != 0 || received < PieceBytes) return;
+            auto other = owner->client();
+            const auto answer = servertest::putPattern(other, path, PiecedBytes, 2, false);
+            replaced = answer ? answer->status : -1;
+        });
+        EXPECT_EQ(replaced, 200);
+        EXPECT_EQ(servertest::outcome(got), wholeAnswer(HeldBytes));
+        EXPECT_EQ(servertest::outcome(servertest::getPattern(slow, path, 2)), wholeAnswer(PiecedBytes));
+        // The owner's stop, the last, takes the lock file away: the next order begins without it.
+        EXPECT_EQ(reader.process->interruptAndWait(), 0) << reader.process->err();
+        EXPECT_EQ(owner->process->interruptAndWait(), 0) << owner->process->err();
+        EXPECT_FALSE(fs::exists(catalogs() / ".qev-readers"));
+    }
+}
+#endif
 
 // The "error" text of a JSON error body; the body itself, marked, when it is none.
 std::string errorOf(const std::string& body) {

@@ -87,13 +87,22 @@ void widenLikeCatalog(LockSpace& space, const std::filesystem::path& catalog) {
                     widening.mode | widening.servedMode, file));
 }
 
+std::filesystem::path catalogPath(const std::string& file) {
+    return std::filesystem::absolute(base::fs::pathFromUtf8(file)).lexically_normal();
+}
+
+// The space of the lock file beside the catalog file at `path` (absolute and normal).
+LockSpace& spaceBeside(const std::filesystem::path& path) {
+    const auto lockFile = path.parent_path() / base::fs::pathFromUtf8(ReaderLocks::LockFile);
+    return spaceOf(base::fs::utf8FromPath(lockFile), lockFile, path);
+}
+
 LockSpace& spaceFor(CatalogDatabase& database, std::string& prefix) {
     const auto& engine = database.profileConfig().engineConfig();
     if (const auto* file = std::get_if<common::db::engine::FileEngineConfig>(&engine)) {
-        const auto path = std::filesystem::absolute(base::fs::pathFromUtf8(file->path)).lexically_normal();
+        const auto path = catalogPath(file->path);
         prefix = base::fs::utf8FromPath(path.filename());
-        const auto lockFile = path.parent_path() / base::fs::pathFromUtf8(ReaderLocks::LockFile);
-        auto& space = spaceOf(base::fs::utf8FromPath(lockFile), lockFile, path);
+        auto& space = spaceBeside(path);
         widenLikeCatalog(space, path);
         return space;
     }
@@ -122,6 +131,17 @@ ReaderLocks::Key keyOf(std::uint64_t hash) {
 }  // namespace
 
 ReaderLocks::ReaderLocks(CatalogDatabase& database) : space_(spaceFor(database, prefix_)) {}
+
+void ReaderLocks::openBeside([[maybe_unused]] const std::string& catalog) {
+#ifndef _WIN32
+    const auto path = catalogPath(catalog);
+    std::error_code missing;
+    if (!std::filesystem::exists(path, missing)) return;
+    auto& space = spaceBeside(path);
+    std::lock_guard lock(space.mutex);
+    space.lockFile();
+#endif
+}
 
 ReaderLocks::Key ReaderLocks::ofRun(const std::string& run) const {
     static const std::string kind = "run";

@@ -24,7 +24,9 @@ struct LockSpace;
 // counts alone. Where the lock file cannot be opened, readers of other processes cannot be told: a reader holds its key
 // here only, and no key is ever taken exclusively. Where it may only be read, readers hold their keys in it, and no
 // key is ever taken exclusively either. A lock file that lacks bits of a catalog file of its folder (widened since)
-// is given them as the catalog is opened, or the log is told once where this process may not.
+// is given them as the catalog is opened, or the log is told once where this process may not. A mount of a folder of
+// catalogs opens the lock file as it opens a catalog (`openBeside`), so that it is there before the readers of users
+// who may not make it.
 class ReaderLocks {
 public:
     // The readers' lock file in a folder of catalog files.
@@ -54,6 +56,14 @@ public:
     };
 
     explicit ReaderLocks(CatalogDatabase& database);
+
+    // Opens the readers' lock file of the folder of the catalog file `catalog` now, making it where this process may,
+    // once the catalog file is there (the lock file takes its mode); it stays open until `releaseAll`. A user who may
+    // only read the catalog, and may not make files in its folder, opens the catalog only once a writer made its
+    // write-ahead log; that writer made the lock file before, so that the user's readers are marked in it from the
+    // first. Nothing where the catalog file is missing, nor on Windows, where a user who may not write the lock file
+    // cannot open it anyway.
+    static void openBeside(const std::string& catalog);
 
     Key ofRun(const std::string& run) const;
     Key ofParts(const std::string& layer, const std::string& id) const;
