@@ -884,7 +884,8 @@ std::string outcomeOf(int port, const PacedRead& read, std::size_t* bodyBytes = 
     return outcome;
 }
 
-// A server of a short write bound, with a body of 4 MiB as one string and as a source pulled piece by piece.
+// A server of a short write bound, with a body of 4 MiB as one string and as a source pulled piece by piece, and one
+// of 8 MiB as a source of one piece.
 class WriteBoundTest : public ::testing::Test {
 protected:
     static constexpr std::size_t BODY_BYTES = 4 * 1024 * 1024;
@@ -900,6 +901,11 @@ protected:
             exchange.sendSource(std::make_unique<base::runtime::MemorySource>(
                                     base::runtime::Chunk(BODY_BYTES, std::byte{'s'}), 64 * 1024),
                                 "application/octet-stream", BODY_BYTES);
+        });
+        server_->router().add("GET", "/one-piece", [](Exchange& exchange) {
+            exchange.sendSource(std::make_unique<base::runtime::MemorySource>(
+                                    base::runtime::Chunk(2 * BODY_BYTES, std::byte{'o'}), 2 * BODY_BYTES),
+                                "application/octet-stream", 2 * BODY_BYTES);
         });
         // The body bytes of each answer as the request log sees them once it is written.
         server_->setRequestLogger([this](const httplib::Request& request, const httplib::Response& response) {
@@ -952,6 +958,12 @@ TEST_F(WriteBoundTest, ASlowReaderThatKeepsReadingIsServedWhole) {
     std::sort(requestLog.begin(), requestLog.end());
     EXPECT_EQ(requestLog, (std::vector<std::string>{"/source " + std::to_string(BODY_BYTES),
                                                     "/whole " + std::to_string(BODY_BYTES)}));
+}
+
+// A reader that takes bytes often, each wait for room far shorter than the bound, yet takes one piece of the body
+// (8 MiB, one send) in more than the bound as a whole, is served whole: the bound is not one of a whole send.
+TEST_F(WriteBoundTest, AReaderThatTakesOnePieceInMoreThanTheBoundIsServedWhole) {
+    EXPECT_EQ(readAll({{"/one-piece", 4096, std::chrono::milliseconds(1)}}), (std::vector<std::string>{"whole"}));
 }
 
 // A reader that stops reading for longer than the bound is cut, whatever it reads afterwards. The cut is logged with
