@@ -102,6 +102,26 @@ public:
     ~Runner() override = default;
 };
 
+// A file of its own, with no connection of the process left open to it, and a handle and runner on it that the stepped
+// clock times.
+struct SteppedFile {
+    TempFolder folder;
+    std::string path = folder.file("stepped.db");
+    SteppedClock clock;
+    std::shared_ptr<const engine::ProfileConfig> profile;
+    db::DatabaseHandle handle;
+    Runner runner;
+
+    SteppedFile()
+        : profile((handleOn(path)->close(),
+                   engine::ProfileConfig::apply(engine::Engine::SQLite, engine::FileEngineConfig{path, true},
+                                                clock.settings()))),
+          handle(profile->config()),
+          runner(profile, handle) {
+        handle.markSchemaReady();
+    }
+};
+
 }  // namespace
 
 // The engine keeps the descriptor of a closed connection while another connection holds a lock on the file: after
@@ -340,16 +360,11 @@ TEST(FilesRunOut, AnActionThatWaitedLongForADescriptorStillWaitsOutALock) {
     };
     for (const auto& test : {Case{"a read", false, 1}, Case{"a write", true, 2}}) {
         SCOPED_TRACE(test.name);
-        TempFolder folder;
-        const auto path = folder.file("waited.db");
-        // No connection of the process is left open to the file.
-        handleOn(path)->close();
-        SteppedClock clock;
-        const auto profile = engine::ProfileConfig::apply(engine::Engine::SQLite, engine::FileEngineConfig{path, true},
-                                                          clock.settings());
-        db::DatabaseHandle handle(profile->config());
-        handle.markSchemaReady();
-        const Runner runner(profile, handle);
+        SteppedFile file;
+        const auto& path = file.path;
+        auto& clock = file.clock;
+        auto& handle = file.handle;
+        const auto& runner = file.runner;
         // A connection of the test's own holds the file's lock in the exclusive mode, once it has written, until
         // the action's first pause after a busy attempt. It reads first, so that it shares the log's index and can
         // go back to the normal mode.
@@ -382,7 +397,7 @@ TEST(FilesRunOut, AnActionThatWaitedLongForADescriptorStillWaitsOutALock) {
             }
             ASSERT_GT(handle.filesWaits(), 0u);
             // The wait lasts beyond the deadline; then descriptors are free again.
-            clock.advance(profile->settings().lockDeadline + std::chrono::minutes(1));
+            clock.advance(file.profile->settings().lockDeadline + std::chrono::minutes(1));
         }
         ASSERT_EQ(action.wait_for(std::chrono::minutes(2)), std::future_status::ready);
         std::int64_t n = -1;
@@ -407,15 +422,11 @@ TEST(FilesRunOut, OnlyTheFirstWaitForADescriptorIsLeftOutOfTheLockDeadline) {
     if (qev::test::Sanitized) GTEST_SKIP() << qev::test::SanitizersNeedDescriptors;
     for (const bool write : {false, true}) {
         SCOPED_TRACE(write);
-        TempFolder folder;
-        const auto path = folder.file("bounded.db");
-        handleOn(path)->close();
-        SteppedClock clock;
-        const auto profile = engine::ProfileConfig::apply(engine::Engine::SQLite, engine::FileEngineConfig{path, true},
-                                                          clock.settings());
-        db::DatabaseHandle handle(profile->config());
-        handle.markSchemaReady();
-        const Runner runner(profile, handle);
+        SteppedFile file;
+        const auto& path = file.path;
+        auto& clock = file.clock;
+        auto& handle = file.handle;
+        const auto& runner = file.runner;
         // The handle's one connection is the test's between the action's attempts: each attempt finds none idle and
         // waits for it. A connection of the test's own holds the file's write lock throughout.
         auto lent = handle.acquire(std::chrono::seconds(3));

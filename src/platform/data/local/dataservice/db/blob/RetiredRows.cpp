@@ -645,12 +645,15 @@ void RetiredRows::collectPending() noexcept {
 }
 
 std::optional<RetiredRows::Rep> RetiredRows::pass() noexcept {
-    // What is due now is looked for again: a key set aside, or rows that readers of other processes held.
+    // What is due now is looked for again: a key set aside, rows that readers of other processes held, what a start
+    // found.
     const auto at = now();
     bool dueNow = false;
-    if (const auto others = othersAt_.load(); others != 0 && others <= at) {
-        othersAt_ = 0;
-        dueNow = true;
+    for (auto* waited : {&othersAt_, &startAt_}) {
+        if (const auto time = waited->load(); time != 0 && time <= at) {
+            *waited = 0;
+            dueNow = true;
+        }
     }
     {
         std::lock_guard lock(failures_);
@@ -660,7 +663,7 @@ std::optional<RetiredRows::Rep> RetiredRows::pass() noexcept {
     if (dueNow) markRetired();
     collectPending();
     std::function<void()> work;
-    if (!stopped() && due() && looked_.load() >= retirements_.load()) {
+    if (!stopped() && due() && startAt_.load() == 0 && looked_.load() >= retirements_.load()) {
         std::lock_guard lock(owedMutex_);
         work = std::move(afterCollecting_);
         afterCollecting_ = nullptr;
@@ -680,7 +683,7 @@ void RetiredRows::afterCollecting(std::function<void()> work) {
         std::lock_guard lock(owedMutex_);
         afterCollecting_ = std::move(work);
     }
-    collectAside();
+    collectAside(false);
 }
 
 std::optional<RetiredRows::Rep> RetiredRows::nextLook() const {
@@ -695,7 +698,9 @@ std::optional<RetiredRows::Rep> RetiredRows::nextLook() const {
     };
     if (looked_.load() < retirements_.load() && pausedUntil > at) consider(pausedUntil);
     if (const auto aside = setAside_.next()) consider(*aside);
-    if (const auto others = othersAt_.load(); others != 0) consider(others);
+    for (const auto* waited : {&othersAt_, &startAt_}) {
+        if (const auto time = waited->load(); time != 0) consider(time);
+    }
     // Whatever is due has been looked at in this pass: the next is never sooner than a pause away.
     if (next && *next <= at) {
         next = at + std::chrono::duration_cast<std::chrono::steady_clock::duration>(failurePause).count();
@@ -770,7 +775,13 @@ void RetiredRows::finishOwn() noexcept {
     }
 }
 
+void RetiredRows::collectAfterStart() noexcept {
+    startAt_ = now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(startPause).count();
+    collectAside(false);
+}
+
 void RetiredRows::settle() {
+    if (startAt_.exchange(0) != 0) collectAside();
     thread_.settle();
 }
 

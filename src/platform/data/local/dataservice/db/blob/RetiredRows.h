@@ -74,6 +74,7 @@ public:
     static constexpr std::chrono::seconds longestFailurePause{600};
     // How long the collecting thread waits before it looks again at rows that readers of other processes hold.
     static constexpr std::chrono::seconds othersPause{2};
+    static constexpr std::chrono::milliseconds startPause{250};
 
     ReaderLocks& locks() { return locks_; }
 
@@ -97,6 +98,9 @@ public:
     void markRetired() { ++retirements_; }
     // Asks the collecting thread to collect what is retired (`retired`: after noting that rows were).
     void collectAside(bool retired = true) noexcept;
+    // A start found retired rows: the collecting thread looks for them after `startPause`, so that a short command's
+    // work goes first (one that ends before then leaves them all noted for a later process).
+    void collectAfterStart() noexcept;
     // Collects on the calling thread what is retired, until nothing is left that may be taken now.
     void collectNow();
     // Has the collecting thread run `work` once it has collected what it may take (a stop drops it).
@@ -105,7 +109,7 @@ public:
     // calling thread what this process retired and left to it, but what readers of other processes hold (which goes
     // at their ends). What others left stays noted.
     void finishOwn() noexcept;
-    // Waits until the collecting thread has nothing to do but wait for a time.
+    // Waits until the collecting thread has nothing to do but wait for a time (a start's pause counts as over).
     void settle();
     // Collections begun so far (looks for retired rows, and actions collecting their own), and those that failed.
     std::uint64_t collections() const { return collections_.load(); }
@@ -179,8 +183,10 @@ private:
     int failuresInARow_ = 0;
     std::atomic<Rep> retryAt_{0};
     SetAsideKeys setAside_{failurePause, longestFailurePause};
-    // When the collecting thread looks again at rows that readers of other processes hold (0: none is known).
+    // When the collecting thread looks again at rows that readers of other processes hold, and when it first looks
+    // after a start (0: no look is waited for).
     std::atomic<Rep> othersAt_{0};
+    std::atomic<Rep> startAt_{0};
     // What this process retired and left to the collecting thread (under `owedMutex_`): the layers whose parts it
     // retired, and runs and blobs.
     std::mutex owedMutex_;

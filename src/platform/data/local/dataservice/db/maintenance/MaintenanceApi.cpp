@@ -302,7 +302,7 @@ std::int32_t MaintenanceApi::collectUnnamedBlobs(std::chrono::milliseconds reten
         });
         // Then what was retired for readers that are gone, on the catalog's collecting thread: the start does not
         // wait for it.
-        database_.retired().collectAside();
+        database_.retired().collectAfterStart();
     }
     // After that write: the parts of a gone reader's blob go with its record. Beside retired rows, whose collection
     // takes the records of their blobs with them (those of a deleted layer's objects, say), the record is looked at on
