@@ -714,7 +714,8 @@ void RetiredRows::collectAside(bool retired) noexcept {
     thread_.wake();
 }
 
-RetiredRows::Keys RetiredRows::owedBatch(std::size_t most, const std::set<std::string>& tried) {
+RetiredRows::Keys RetiredRows::owedBatch(std::size_t most, const std::set<std::string>& tried,
+                                         std::map<std::string, std::string>& layersFrom) {
     Keys keys;
     std::vector<std::string> layers;
     {
@@ -731,24 +732,23 @@ RetiredRows::Keys RetiredRows::owedBatch(std::size_t most, const std::set<std::s
     }
     for (const auto& layer : layers) {
         if (keys.size() >= most) break;
-        // Those tried already come again: as many more are asked for.
-        std::size_t triedHere = 0;
-        for (const auto& key : tried) triedHere += key.rfind("blob " + layer + "/", 0) == 0 ? 1 : 0;
+        // The layer's notes in the order of their key, from after the last one tried.
+        auto& from = layersFrom[layer];
         std::size_t added = 0;
         database_.run<void>([&](Connection& connection) {
-            connection.query("SELECT \"ID\" FROM \"DURABLE_VOLUME_PART_KEPT\" WHERE \"LAYER\" = ? LIMIT ?",
-                             {layer, static_cast<std::int64_t>(most - keys.size() + triedHere)},
-                             [&](SQLite::Statement& row) {
-                                 std::pair<std::string, std::string> blob(layer, row.getColumn(0).getString());
-                                 if (keys.size() < most && tried.count(partsKey(blob)) == 0) {
-                                     keys.parts.push_back(std::move(blob));
-                                     ++added;
-                                 }
-                             });
+            connection.query(
+                "SELECT \"ID\" FROM \"DURABLE_VOLUME_PART_KEPT\" WHERE \"LAYER\" = ? AND \"ID\" > ? "
+                "ORDER BY \"ID\" LIMIT ?",
+                {layer, from, static_cast<std::int64_t>(most - keys.size())}, [&](SQLite::Statement& row) {
+                    keys.parts.emplace_back(layer, row.getColumn(0).getString());
+                    ++added;
+                });
         });
         if (added == 0) {
             std::lock_guard lock(owedMutex_);
             owedLayers_.erase(layer);
+        } else {
+            from = keys.parts.back().second;
         }
     }
     return keys;
@@ -759,9 +759,10 @@ void RetiredRows::finishOwn() noexcept {
     std::lock_guard lock(collecting_);
     // Every owed key is tried once: what readers hold, or what fails, is left for later.
     std::set<std::string> tried;
+    std::map<std::string, std::string> layersFrom;
     while (!stopping_) {
         try {
-            auto keys = owedBatch(batch, tried);
+            auto keys = owedBatch(batch, tried, layersFrom);
             if (keys.empty()) break;
             for (const auto& run : keys.runs) tried.insert(runKey(run));
             for (const auto& blob : keys.parts) tried.insert(partsKey(blob));

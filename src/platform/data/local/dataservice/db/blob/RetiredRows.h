@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -148,8 +149,10 @@ private:
     void forget(const Keys& keys, std::pair<std::size_t, std::size_t> from, std::pair<std::size_t, std::size_t> to);
     // Sets the key at `at` of `keys` aside after its rows failed to go on their own, and tells the user once.
     void setAside(const Keys& keys, std::pair<std::size_t, std::size_t> at, const std::exception_ptr& failure);
-    // Up to `most` keys that this process owes and that are not in `tried`; none once every one was tried.
-    Keys owedBatch(std::size_t most, const std::set<std::string>& tried);
+    // Up to `most` keys that this process owes and that are not in `tried` (of an owed layer: from after the key of
+    // `layersFrom`, which moves on); none once every one was tried.
+    Keys owedBatch(std::size_t most, const std::set<std::string>& tried,
+                   std::map<std::string, std::string>& layersFrom);
     // Rows of keys that readers of other processes hold: the collecting thread looks again after `othersPause`.
     void lookAgainForOthers() noexcept;
     // What the collecting thread does each time; when it looks again, if it must.
