@@ -206,10 +206,11 @@ bool ReaderLocks::deleting(Key key) const {
     return found != space_.entries.end() && found->second.deleting;
 }
 
-bool ReaderLocks::heldHere(Key key) const {
+bool ReaderLocks::heldElsewhere(Key key) const {
     std::lock_guard lock(space_.mutex);
     const auto found = space_.entries.find(key.byte);
-    return found != space_.entries.end() && (found->second.readers > 0 || found->second.deleting);
+    if (found != space_.entries.end() && (found->second.readers > 0 || found->second.deleting)) return false;
+    return space_.locks != nullptr && !space_.locks->readOnly();
 }
 
 void ReaderLocks::releaseAll() noexcept {

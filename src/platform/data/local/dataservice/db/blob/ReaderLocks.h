@@ -76,8 +76,9 @@ public:
     void release(Key key);
     // Whether this process holds the key to delete its rows.
     bool deleting(Key key) const;
-    // Whether this process holds the key, to read or to delete its rows.
-    bool heldHere(Key key) const;
+    // After `tryDelete` refused the key: whether a reader of another process holds it (this process holds it neither
+    // to read nor to delete, and its lock file takes exclusive locks, so the refusal was another's lock).
+    bool heldElsewhere(Key key) const;
 
     // Lets go of the readers' lock files of this process and removes those that no process holds any more, with the
     // writers' lock files of this process (RunWriters) and their folder when it is left empty: a clean stop, once

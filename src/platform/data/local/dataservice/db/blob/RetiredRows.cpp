@@ -325,7 +325,7 @@ RetiredRows::Outcome RetiredRows::deleteTaken(Keys keys, bool alone) {
             taken.keys.push_back(key);
             return true;
         }
-        if (!locks_.heldHere(key)) outcome.heldElsewhere = true;
+        if (locks_.heldElsewhere(key)) outcome.heldElsewhere = true;
         return false;
     };
     Keys mine;

@@ -46,7 +46,7 @@ struct HeldRows {
 //   committed, on its thread, before it returns (a reader never collects: it waits for no deletion);
 // - everything else goes on the catalog's collecting thread, which looks for retired rows, whoever noted them, until
 //   none is left that it may take: an action that retired more (a layer's deletion), rows that a collection left, a
-//   read's end that was this process's last reader of a key, a start (`collectAside`). Where rows wait only for
+//   read's end that was this process's last reader of a key, a start (`collectAfterStart`). Where rows wait only for
 //   readers of other processes, it looks again every `othersPause`, since their ends are not told to this process.
 // What this process retired and left to that thread (its own, `finishOwn`) is collected at the end of a command
 // that does not serve, on its own thread; a server's stop and that end leave the rest noted for a later process.
