@@ -10,6 +10,17 @@ namespace {
 
 thread_local bool collectingHere = false;
 
+// Waits for the end of a thread that has marked its end or was told to end. One that is the calling thread (the
+// catalog goes on it: its last holder let go there) ends by itself.
+void awaitEnd(std::thread ending) {
+    if (!ending.joinable()) return;
+    if (ending.get_id() == std::this_thread::get_id()) {
+        ending.detach();
+    } else {
+        ending.join();
+    }
+}
+
 }  // namespace
 
 CollectingThread::CollectingThread(common::db::DatabaseHandle& handle, std::function<Rep()> now, Work work)
@@ -20,35 +31,48 @@ bool CollectingThread::onThisThread() {
 }
 
 void CollectingThread::wake() noexcept {
-    std::lock_guard lock(mutex_);
-    if (stopping_) return;
-    if (running_) {
-        again_ = true;
-        changed_.notify_all();
-        return;
+    std::thread ended;
+    bool unstarted = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return;
+        if (running_) {
+            again_ = true;
+            changed_.notify_all();
+            return;
+        }
+        // Counted as running work, so that the handle's close is finished once it ends.
+        if (!handle_.enter()) return;
+        // One that ran before has marked its end, but may still be letting go of the handle, which may end the
+        // handle's close and run what follows it (a stop of this thread, say): it is joined without the lock.
+        ended = std::move(thread_);
+        running_ = true;
+        again_ = false;
+        try {
+            thread_ = std::thread([this] { run(); });
+        } catch (const std::system_error&) {
+            running_ = false;
+            unstarted = true;
+        }
     }
-    // Counted as running work, so that the handle's close is finished once it ends.
-    if (!handle_.enter()) return;
-    // One that ran before has ended (it is not running): it is joined at once.
-    if (thread_.joinable()) thread_.join();
-    running_ = true;
-    again_ = false;
-    try {
-        thread_ = std::thread([this] { run(); });
-    } catch (const std::system_error&) {
-        running_ = false;
-        handle_.leave();
-    }
+    if (unstarted) handle_.leave();
+    awaitEnd(std::move(ended));
 }
 
 void CollectingThread::run() noexcept {
     collectingHere = true;
     bool entered = true;
+    // The end is marked in the hold of the lock that decides it, so that a wake that comes after the decision finds
+    // the thread ended and starts another.
+    std::unique_lock lock(mutex_, std::defer_lock);
     for (;;) {
         const auto next = work_();
-        std::unique_lock lock(mutex_);
+        lock.lock();
         if (stopping_) break;
-        if (std::exchange(again_, false)) continue;
+        if (std::exchange(again_, false)) {
+            lock.unlock();
+            continue;
+        }
         if (!next) break;
         waiting_ = true;
         changed_.notify_all();
@@ -65,15 +89,14 @@ void CollectingThread::run() noexcept {
         waiting_ = false;
         again_ = false;
         if (stopping_) break;
-        lock.unlock();
+        // Entered under the lock, so that a close that refuses it ends the thread in this hold.
         if (!handle_.enter()) break;
         entered = true;
+        lock.unlock();
     }
-    {
-        std::lock_guard lock(mutex_);
-        running_ = false;
-        changed_.notify_all();
-    }
+    running_ = false;
+    changed_.notify_all();
+    lock.unlock();
     if (entered) handle_.leave();
 }
 
@@ -90,13 +113,7 @@ void CollectingThread::stop() noexcept {
         changed_.notify_all();
         ending = std::move(thread_);
     }
-    if (!ending.joinable()) return;
-    // The catalog goes on this thread (its last holder let go there): it ends by itself.
-    if (ending.get_id() == std::this_thread::get_id()) {
-        ending.detach();
-    } else {
-        ending.join();
-    }
+    awaitEnd(std::move(ending));
 }
 
 }  // namespace ostrel::platform::data::local::dataservice::db::blob

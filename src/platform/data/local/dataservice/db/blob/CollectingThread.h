@@ -14,8 +14,10 @@ namespace ostrel::platform::data::local::dataservice::db::blob {
 
 // A catalog's collecting thread: once woken, it runs its work, and runs it again when woken meanwhile or at the time
 // that the work names, until the work names none. It counts as the handle's running work while it works, and not
-// while it waits, so that a close does not wait for a pause. Times are counts of the catalog's steady clock, which it
-// looks at at least once a second while it waits, since that clock may not be the steady one.
+// while it waits, so that a close does not wait for a pause. No wake is lost: one finds the thread running and has it
+// run its work again, or finds it ended (it marks its end as it decides it) and starts another. Times are counts of the
+// catalog's steady clock, which it looks at at least once a second while it waits, since that clock may not be the
+// steady one.
 class CollectingThread {
 public:
     using Rep = std::chrono::steady_clock::rep;
