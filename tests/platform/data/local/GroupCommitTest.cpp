@@ -7,10 +7,14 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <exception>
 #include <functional>
 #include <future>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -81,10 +85,11 @@ struct HeldGroup {
     }
 };
 
-// Runs `body` in a child that opened the file and stored "before" in it, once the kernel refuses these system calls
-// with `error`; the child's exit code: what `body` returns, with 64 when something threw. Empty when no seccomp
-// filter can be installed here.
+// Runs `body` in a child that opened the file, stored "before" in it and ran `beforehand`, once the kernel refuses
+// these system calls with `error`; the child's exit code: what `body` returns, with 64 when something threw. Empty
+// when no seccomp filter can be installed here.
 std::optional<int> refusing(std::initializer_list<int> calls, int error, const std::string& path,
+                            const std::function<void(ds::CatalogDatabase&)>& beforehand,
                             const std::function<int(ds::CatalogDatabase&)>& body) {
     const pid_t child = ::fork();
     if (child < 0) return 64;
@@ -93,6 +98,7 @@ std::optional<int> refusing(std::initializer_list<int> calls, int error, const s
         try {
             auto database = openFile(path);
             database->write<void>([](db::Connection& c) { insert(c, "before"); });
+            if (beforehand) beforehand(*database);
             if (!test_support::refuseSystemCalls(calls, error)) ::_exit(2);
             outcome = body(*database);
         } catch (...) {
@@ -108,10 +114,38 @@ std::optional<int> refusing(std::initializer_list<int> calls, int error, const s
 
 // `refusing` the syncs, with 32 when "before" is gone.
 std::optional<int> withoutSyncs(const std::string& path, const std::function<int(ds::CatalogDatabase&)>& body) {
-    return refusing({SYS_fdatasync, SYS_fsync}, EIO, path, [&](ds::CatalogDatabase& database) {
+    return refusing({SYS_fdatasync, SYS_fsync}, EIO, path, {}, [&](ds::CatalogDatabase& database) {
         const int outcome = body(database);
         return committed(path, "before") ? outcome : outcome | 32;
     });
+}
+
+// Leaves the connection unfit to serve again (a transaction opens as it goes back), so that it is closed then.
+void leaveUnfit(db::Connection& connection) {
+    connection.atRelease(
+        [&connection] { sqlite3_exec(connection.raw().getHandle(), "BEGIN", nullptr, nullptr, nullptr); });
+}
+
+// Whether the failure, or one of its causes, is one for want of descriptors (which the local server answers 503).
+bool forWantOfFiles(const std::exception& failure) {
+    if (dynamic_cast<const engine::TooManyOpenFilesException*>(&failure) != nullptr) return true;
+    try {
+        std::rethrow_if_nested(failure);
+    } catch (const std::exception& cause) {
+        return forWantOfFiles(cause);
+    } catch (...) {
+    }
+    return false;
+}
+
+// The outcome of a write: "stored", "no files" for a failure for want of descriptors, else the failure's message.
+std::string writeOutcome(ds::CatalogDatabase& database, const std::function<void(db::Connection&)>& work) {
+    try {
+        database.write<void>(work);
+    } catch (const std::exception& e) {
+        return forWantOfFiles(e) ? "no files" : e.what();
+    }
+    return "stored";
 }
 
 }  // namespace
@@ -369,36 +403,72 @@ TEST(GroupCommit, AFailedSyncIsToldOnceThoughEveryLaterWriteIsRefused) {
     }
 }
 
-// A sync of the log that finds no descriptor for a connection to run on (none idle, none can be opened, the waits for
-// one ended) did not run, and nothing of the log was lost: its writer fails as for want of descriptors (answered
-// 503), and later writers are not refused as after a failed sync. In a child whose opens the kernel refuses; the
-// group's connection is left unfit by its writer, so that it is closed instead of kept for the sync.
-TEST(GroupCommit, ASyncWithoutADescriptorFailsItsWriterAsForWantOfFiles) {
-    TempFolder folder;
-    const auto outcome =
-        refusing({SYS_open, SYS_openat}, EMFILE, folder.file("nofiles.db"), [](ds::CatalogDatabase& database) {
-            database.db().endFilesWaits();
-            const auto outcome = [&](const std::function<void(db::Connection&)>& work) -> std::string {
-                try {
-                    database.write<void>(work);
-                } catch (const engine::TooManyOpenFilesException&) {
-                    return "no files";
-                } catch (const std::exception& e) {
-                    return e.what();
+// A sync of the log that finds no descriptor for a connection to run on (none idle, none can be opened) waits for one
+// as an action does. The write it is for was committed (another connection sees it): its writer is never told to send
+// it again. It succeeds once a connection comes back; with the waits ended the sync cannot run, and the writer fails
+// as after a failed sync, told that its write was stored, not as for want of files (which is answered 503). Later
+// writers are taken: nothing of the log was lost. In a child whose opens the kernel refuses; beforehand no connection
+// is left kept for syncs, and two stay lent out, as to reads under way, so that the idle ones are not dropped: one is
+// given back while the sync waits, or once the first writer has its answer. The group's connection is left unfit by
+// its writer, so that it is closed instead of kept for the sync.
+TEST(GroupCommit, ASyncWithoutADescriptorWaitsForOneAndTellsItsWriterTheWriteWasStored) {
+    struct Case {
+        const char* name;
+        bool whileWaiting;  // the connection is given back while the sync waits; else the waits are ended first
+        bool synced;        // the first writer succeeds; else it is told that its write was stored
+    };
+    for (const auto& c : {Case{"waits ended", false, false}, Case{"a connection given back", true, true}}) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const auto path = folder.file("nofiles.db");
+        std::unique_ptr<db::Connection> reading;  // lent out to the end
+        std::unique_ptr<db::Connection> comingBack;
+        const auto beforehand = [&](ds::CatalogDatabase& database) {
+            auto& handle = database.db();
+            // Its close drops the idle connections and the one kept for syncs.
+            auto unfit = handle.acquire(std::chrono::seconds(3));
+            leaveUnfit(*unfit);
+            handle.giveBack(std::move(unfit));
+            reading = handle.acquire(std::chrono::seconds(3));
+            comingBack = handle.acquire(std::chrono::seconds(3));
+            // The one that the first group takes.
+            handle.giveBack(handle.acquire(std::chrono::seconds(3)));
+        };
+        const auto outcome =
+            refusing({SYS_open, SYS_openat}, EMFILE, path, beforehand, [&](ds::CatalogDatabase& database) {
+                auto& handle = database.db();
+                if (!c.whileWaiting) handle.endFilesWaits();
+                std::atomic<bool> answered{false};
+                std::thread givingBack;
+                if (c.whileWaiting) {
+                    givingBack = std::thread([&] {
+                        while (handle.filesWaits() == 0 && !answered.load()) std::this_thread::yield();
+                        handle.giveBack(std::move(comingBack));
+                    });
                 }
-                return "stored";
-            };
-            const auto first = outcome([](db::Connection& c) {
-                insert(c, "unsynced");
-                c.atRelease([&c] { sqlite3_exec(c.raw().getHandle(), "BEGIN", nullptr, nullptr, nullptr); });
+                const auto first = writeOutcome(database, [](db::Connection& connection) {
+                    insert(connection, "unsynced");
+                    leaveUnfit(connection);
+                });
+                answered = true;
+                if (givingBack.joinable()) givingBack.join();
+                handle.giveBack(std::move(comingBack));
+                const auto later =
+                    writeOutcome(database, [](db::Connection& connection) { insert(connection, "later"); });
+                const bool told = c.synced ? first == "stored"
+                                           : first.find("was stored") != std::string::npos &&
+                                                 first.find("for want of a file descriptor") != std::string::npos;
+                if (!told) std::fprintf(stderr, "the first writer's answer: %s\n", first.c_str());
+                const bool waited = !c.whileWaiting || handle.filesWaits() > 0;
+                return (told ? 0 : 4) | (later == "stored" ? 0 : 8) | (waited ? 0 : 16);
             });
-            const auto later = outcome([](db::Connection& c) { insert(c, "later"); });
-            return (first != "no files" ? 4 : 0) | (later != "no files" ? 8 : 0);
-        });
-    if (!outcome) GTEST_SKIP() << "no seccomp filter can be installed here";
-    // 4: the writer failed otherwise, 8: a later writer was refused otherwise (as after a failed sync), 64: something
-    // else failed.
-    EXPECT_EQ(*outcome, 0);
+        if (!outcome) GTEST_SKIP() << "no seccomp filter can be installed here";
+        // 4: the first writer was told otherwise, 8: a later writer was refused, 16: the sync did not wait, 64:
+        // something else failed.
+        EXPECT_EQ(*outcome, 0);
+        EXPECT_TRUE(committed(path, "unsynced"));
+        EXPECT_TRUE(committed(path, "later"));
+    }
 }
 
 // Writers on many threads, some failing by themselves: each gets its own outcome, and exactly the writes that

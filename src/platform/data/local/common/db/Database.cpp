@@ -131,7 +131,8 @@ constexpr int maxGroupCaches = 2;
 // own limit).
 constexpr std::int64_t mappedFileBytes = std::int64_t{1} << 40;
 
-// The outcome of a sync of the log that found no descriptor for a connection to run on: it did not run.
+// The outcome of a sync of the log that found no descriptor for a connection to run on, however long it waited: it
+// did not run.
 constexpr int noDescriptorToSync = -1;
 
 // The engine keeps no count of its memory (nothing here reads it): counting takes one lock of the whole process
@@ -549,7 +550,8 @@ bool DatabaseHandle::replaced() {
 }
 
 std::unique_ptr<Connection> DatabaseHandle::openOrAwait(std::chrono::milliseconds busyTimeout, bool forGroup,
-                                                        bool create, const FilesWaitNotice& filesWaited) {
+                                                        bool create, const FilesWaitNotice& filesWaited,
+                                                        bool forSync) {
     const auto deadline = std::chrono::steady_clock::now() + filesWait;
     // The wait is told from its first pause to the end of the call, however that ends.
     struct Told {
@@ -585,7 +587,8 @@ std::unique_ptr<Connection> DatabaseHandle::openOrAwait(std::chrono::millisecond
                 lock.lock();
             }
             ++filesWaits_;
-            const auto until = lending_->lent == 0 ? std::min(deadline, now + filesRetry) : deadline;
+            // A sync counts as lent out itself, and what it waits for need not be a connection of the handle.
+            const auto until = lending_->lent == 0 || forSync ? std::min(deadline, now + filesRetry) : deadline;
             lending_->changed.wait_until(lock, until,
                                          [&] { return lending_->changes != seen || lending_->waitsEnded; });
         }
@@ -625,13 +628,18 @@ void DatabaseHandle::endFilesWaits() {
 
 std::unique_ptr<Connection> DatabaseHandle::acquire(std::chrono::milliseconds busyTimeout, bool forGroup,
                                                     const FilesWaitNotice& filesWaited) {
+    return acquire(busyTimeout, forGroup, filesWaited, false);
+}
+
+std::unique_ptr<Connection> DatabaseHandle::acquire(std::chrono::milliseconds busyTimeout, bool forGroup,
+                                                    const FilesWaitNotice& filesWaited, bool forSync) {
     bool create = false;
     auto connection = takeIdle(busyTimeout, forGroup, create);
     if (!connection) connection = awaitKept(busyTimeout, forGroup, create);
     const bool opened = !connection;
     if (opened) {
         try {
-            connection = openOrAwait(busyTimeout, forGroup, create, filesWaited);
+            connection = openOrAwait(busyTimeout, forGroup, create, filesWaited, forSync);
         } catch (...) {
             lending_->openFailed();
             throw;
@@ -1097,7 +1105,7 @@ int DatabaseHandle::syncOnPooled() {
     std::unique_ptr<Connection> connection;
     int code = SQLITE_CANTOPEN;
     try {
-        connection = acquire(settings_.busyTimeout);
+        connection = acquire(settings_.busyTimeout, false, {}, true);
         code = connection->syncLog();
     } catch (const SQLite::Exception& e) {
         if (e.getExtendedErrorCode() != SQLITE_OK) code = e.getExtendedErrorCode();
@@ -1172,8 +1180,11 @@ std::exception_ptr DatabaseHandle::syncThrough(std::unique_lock<std::mutex>& loc
 std::exception_ptr DatabaseHandle::syncFailure(std::uint64_t commit) const {
     if (syncFailed_ == SQLITE_OK) {
         if (unrunThrough_ < commit) return nullptr;
-        return std::make_exception_ptr(engine::TooManyOpenFilesException(
-            "No file descriptor is left to sync the write-ahead log of " + settings_.description));
+        // Not as for want of files, which asks the client to send the write again.
+        return std::make_exception_ptr(engine::DatabaseException(
+            "The write was stored in " + settings_.description +
+                ", but its write-ahead log could not be synced for want of a file descriptor",
+            SQLITE_CANTOPEN));
     }
     return std::make_exception_ptr(engine::DatabaseException(
         "Could not sync the write-ahead log of " + settings_.description + ": " + sqlite3_errstr(syncFailed_) +

@@ -173,8 +173,10 @@ Action<T> transactionally(Action<T> action) {
 // group waits for a running sync that began after its commit rather than start one. Readers may see a group's
 // writes while its sync runs. A sync that fails fails the writers it was for and every later writer of the
 // handle: what the system lost of the log since the last sync cannot be told. A sync that finds no file descriptor
-// for a connection to run on (see filesWait) does not run: the writers it was for fail as for want of descriptors
-// (engine::TooManyOpenFilesException), and later groups sync again. The syncs run on connections kept
+// for a connection to run on waits for one as an action does (see filesWait), looking again every `filesRetry`. One
+// that still cannot run fails the writers it was for as a failed sync would, with a failure that says their writes
+// were stored (engine::DatabaseException, never TooManyOpenFilesException, which would have the client send them
+// again); later groups sync again, since nothing of the log was lost. The syncs run on connections kept
 // for them alone (at most `maxSyncs`, opened when first needed): the group's connection goes back at once, and the
 // next group commits on it with its pages cached. A group whose connection goes after the sync, or whose file was
 // removed or replaced since the connection opened it, syncs on that connection; a kept connection whose file moved
@@ -231,7 +233,8 @@ public:
     // The longest wait of an action for a connection while no file descriptor is left to open one, and the waits
     // begun so far.
     static constexpr std::chrono::minutes filesWait{2};
-    // How often work under way looks again for a free descriptor while no connection of the handle is lent out.
+    // How often work under way looks again for a free descriptor while no connection of the handle is lent out, and
+    // a sync of the log while it waits for one.
     static constexpr std::chrono::milliseconds filesRetry{50};
     // How long an action waits for a connection to come back rather than open one beyond those the pool keeps: one
     // beyond them is closed beside the others, whose descriptors the engine then keeps until the idle ones are
@@ -327,12 +330,17 @@ private:
     // An idle connection for the work (see acquire), or null; `create` tells whether a new one would create the file.
     std::unique_ptr<Connection> takeIdle(std::chrono::milliseconds busyTimeout, bool forGroup, bool& create);
     // A new connection; when no descriptor is left, waits for a lent one to come back (then taken) or to close.
+    // With `forSync`, for a sync of the log: it looks again every `filesRetry` as well.
     std::unique_ptr<Connection> openOrAwait(std::chrono::milliseconds busyTimeout, bool forGroup, bool create,
-                                            const FilesWaitNotice& filesWaited);
+                                            const FilesWaitNotice& filesWaited, bool forSync);
+    // As `acquire`; with `forSync`, for a sync of the log (see openOrAwait).
+    std::unique_ptr<Connection> acquire(std::chrono::milliseconds busyTimeout, bool forGroup,
+                                        const FilesWaitNotice& filesWaited, bool forSync);
     // With as many connections open or being opened as the pool keeps (maxIdle) and some of them to come back, a
     // connection given back within `keptWait`, taken; else nothing, the action counted as opening one.
     std::unique_ptr<Connection> awaitKept(std::chrono::milliseconds busyTimeout, bool forGroup, bool& create);
-    // Syncs the log on a connection of the pool, for want of a descriptor for one kept for syncs.
+    // Syncs the log on a connection of the pool, for want of a descriptor for one kept for syncs: when none can be
+    // opened, waits for one as an action does.
     int syncOnPooled();
     // Closes the idle connections and those kept for syncs; actions wait for it to end, so that the engine can let
     // go of the descriptors of every closed connection at once.
