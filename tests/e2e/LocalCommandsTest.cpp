@@ -24,9 +24,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -214,6 +216,108 @@ TEST_F(LocalServerCommand, ACatalogFileThatCannotBeOpenedSaysWhy) {
     const RunResult shown = runner.run({"local", "catalog", "show", "zri:local:data:::broken"});
     EXPECT_NE(shown.exitCode, 0);
     EXPECT_THAT(shown.err, HasSubstr("Catalog broken cannot be opened: ")) << shown.err;
+}
+
+// The names in a folder other than those of catalog files ("<id>.db"), sorted.
+std::vector<std::string> besideTheCatalogFiles(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const auto name = entry.path().filename().string();
+        if (!entry.is_regular_file() || !name.ends_with(".db")) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A catalog folder holding a file that no catalog opens from: one that is no database, or a catalog file of mode 0000
+// that its owner may not read (run as root, the owner is "nobody", as whom the commands run; not with a sanitized
+// qev, which cannot run so). `local catalog list`, `create` and `delete` of another catalog, and `local server` until
+// its interrupt, each leave nothing in the folder but catalog files: no readers' lock file, neither for the file that
+// could not be opened nor of the run's own, and none of them tells of one.
+TEST_F(LocalServerCommand, CommandsBesideACatalogFileThatCannotBeOpenedLeaveOnlyCatalogFiles) {
+    // In this order: the delete takes away the catalog that the create made.
+    const std::vector<std::vector<std::string>> commands = {
+        {"local", "catalog", "list"},
+        {"local", "catalog", "create", "other", "Other catalog", "--summary", "s", "--description", "d"},
+        {"local", "catalog", "delete", "zri:local:data:::other"},
+        {"local", "server", "--offline-mode", "--port", "0", "--quiet"},
+    };
+    for (const bool unreadable : {false, true}) {
+        SCOPED_TRACE(unreadable ? "a catalog file of mode 0000" : "a file that is no database");
+        const bool asOther = unreadable && ::geteuid() == 0;
+#ifndef __linux__
+        if (asOther) {
+            std::cout << "Not the catalog file of mode 0000: root reads it, and no other user runs the commands\n";
+            continue;
+        }
+#endif
+        if (asOther && qev::test::Sanitized) {
+            std::cout << "Not the catalog file of mode 0000: a sanitized qev cannot run as another user\n";
+            continue;
+        }
+        const auto home = home_.path() / (unreadable ? "unreadable" : "no-database");
+        const auto catalogs = home / "catalogs";
+        std::string program = binary();
+        if (unreadable) {
+            ostrel::platform::data::local::servertest::writeCatalogFile(catalogs, "closed", {});
+            fs::permissions(catalogs / "closed.db", fs::perms::none);
+        } else {
+            writeFile(catalogs / "broken.db", "not a catalog database, nor any database at all");
+        }
+#ifdef __linux__
+        if (asOther) {
+            for (const auto& path : {home, catalogs, catalogs / "closed.db"}) {
+                ASSERT_EQ(::chown(path.c_str(), qev::test::OtherUserId, qev::test::OtherUserId), 0) << path;
+            }
+            program = qev::test::runnableByOtherUser(program, home).string();
+        }
+#endif
+        // Runs `call` as the user of the commands.
+        const auto asTheUser = [&](const std::function<void()>& call) {
+#ifdef __linux__
+            if (asOther) {
+                EXPECT_TRUE(qev::test::asOtherUser(call)) << "the thread could not become another user";
+                return;
+            }
+#endif
+            call();
+        };
+        for (const auto& args : commands) {
+            SCOPED_TRACE(::testing::PrintToString(args));
+            int status = -1;
+            std::string said;
+            if (args[1] == "server") {
+                std::unique_ptr<Background> server;
+                asTheUser([&] {
+                    server =
+                        std::make_unique<Background>(program, args, qev::test::localEnvironment(home, catalogs), home);
+                });
+                ASSERT_TRUE(server);
+                ASSERT_TRUE(server->waitForOutput("\n")) << server->err();
+                // The catalogs are listed: the server's mount met the file.
+                const auto listed = get(linesOf(server->out()).front(), "/config/v1/catalogs");
+                ASSERT_TRUE(listed);
+                EXPECT_EQ(listed->status, 200);
+                status = server->interruptAndWait();
+                said = server->err();
+            } else {
+                QevRunner runner(program);
+                runner.isolatedIn(home.string())
+                    .env("OSTREL_LOCAL_FOLDER", catalogs.string())
+                    .bound(std::chrono::seconds(60));
+                RunResult result;
+                asTheUser([&] { result = runner.run(args); });
+                status = result.exitCode;
+                said = result.err;
+            }
+            EXPECT_EQ(status, 0) << said;
+            EXPECT_THAT(said, Not(HasSubstr("readers' lock file")));
+            const auto left = besideTheCatalogFiles(catalogs);
+            EXPECT_EQ(left, std::vector<std::string>{});
+            // The next command begins from the catalog files alone.
+            for (const auto& name : left) fs::remove_all(catalogs / name);
+        }
+    }
 }
 
 #ifdef __linux__

@@ -11,7 +11,6 @@
 #include "platform/cli/production/LocalInspectorDownloader.h"
 #include "platform/data/local/common/db/Logging.h"
 #include "platform/data/local/common/db/ProfileRunner.h"
-#include "platform/data/local/dataservice/db/blob/ReaderLocks.h"
 #include "platform/data/local/dataservice/server/LocalDataService.h"
 
 namespace ostrel::platform::cli {
@@ -96,7 +95,7 @@ std::shared_ptr<LocalDataService> LocalDataServiceSupplier::start(ExecutionConte
             const auto running = stopping.lock();
             if (!running || !running->stop()) return;
             if (!serves) running->finishOwnCollections();
-            data::local::dataservice::db::blob::ReaderLocks::releaseAll();
+            running->releaseLockFiles();
         });
     // The run's own requests reach it without a socket; its port still serves every other client.
     service->serveInProcess();

@@ -10,7 +10,6 @@
 #include "platform/cli/commands/local/UntilInterrupted.h"
 #include "platform/cli/exception/ConfigFileException.h"
 #include "platform/cli/validators/PortValidator.h"
-#include "platform/data/local/dataservice/db/blob/ReaderLocks.h"
 #include "platform/data/local/dataservice/server/LocalDataService.h"
 #include "platform/data/local/dataservice/server/token/TokenServlet.h"
 
@@ -60,7 +59,7 @@ std::string Server::executeVerbose(ExecutionContext& context) {
             service->join();
         });
         // A clean stop leaves none of this process's lock files in the catalog folder.
-        data::local::dataservice::db::blob::ReaderLocks::releaseAll();
+        service->releaseLockFiles();
     } catch (const std::exception& e) {
         throw std::runtime_error(e.what());
     }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <filesystem>
 #include <future>
+#include <map>
 #include <string>
 
 #include "ServerTestSupport.h"
@@ -9,6 +11,7 @@
 #include "base/http/InProcess.h"
 #include "base/sys/PosixSockets.h"
 #include "platform/data/local/common/db/ResourceLocator.h"
+#include "platform/data/local/dataservice/db/blob/ReaderLocks.h"
 #include "platform/data/local/dataservice/server/LocalDataService.h"
 #include "support/TempDir.h"
 
@@ -198,6 +201,34 @@ TEST(LocalDataServiceTest, ForwardingOnlyOnLoopbackUnlessAllowed) {
     allowed.join();
 }
 
+// A service stopped while the build of its catalog store is still under way lets go of its lock files once that
+// build has ended: the readers' lock file that the build opened beside the catalog goes with the others.
+TEST(LocalDataServiceTest, ItsLockFilesGoOnceTheBuildOfItsCatalogStoreEnded) {
+    qev::test::TempDir home;
+    const auto catalogs = home.path() / "catalogs";
+    servertest::writeCatalogFile(catalogs, "cat", {});
+    dataservice::server::LocalDataServiceConfig config;
+    config.localDirectory = catalogs;
+    std::promise<void> begun;
+    std::promise<void> go;
+    const auto going = go.get_future().share();
+    dataservice::server::LocalDataService service(config, dataservice::server::localApis(),
+                                                  [&](const dataservice::server::LocalDataServiceConfig& settings) {
+                                                      begun.set_value();
+                                                      going.wait();
+                                                      return dataservice::server::Bootstrap::catalogStoreOf(settings);
+                                                  });
+    service.start(false);
+    begun.get_future().wait();
+    EXPECT_TRUE(service.stop());
+    auto released = std::async(std::launch::async, [&] { service.releaseLockFiles(); });
+    go.set_value();
+    released.get();
+    EXPECT_EQ(service.refusedCatalogs(), (std::map<std::string, std::string>{}));
+    EXPECT_FALSE(std::filesystem::exists(catalogs / dataservice::db::blob::ReaderLocks::LockFile));
+    service.join();
+}
+
 }  // namespace
 
 namespace {
@@ -304,7 +335,8 @@ struct HeldRoute : base::httpserver::RequestHandler {
     std::promise<void> entered;
 };
 
-// A graceful stop waits for the requests under way at most the stop time-out; they then finish on their own.
+// A graceful stop waits for the requests under way at most the stop time-out; they then finish on their own. The
+// bootstrap hears of each stop until one saw the server end, and of none after it.
 TEST(ServerBaseTest, StopWaitsForRunningRequestsAtMostItsTimeout) {
     std::promise<void> release;
     auto route = std::make_shared<HeldRoute>(release.get_future().share());
@@ -321,12 +353,15 @@ TEST(ServerBaseTest, StopWaitsForRunningRequestsAtMostItsTimeout) {
     });
     route->entered.get_future().wait();
     servertest::LogLines lines;
+    servertest::TestBootstrap::stoppings() = 0;
     EXPECT_FALSE(server.stop());
     EXPECT_EQ(lines.count("Requests are still running 0 ms after the stop of the server"), 1u) << lines.text();
     release.set_value();
     server.join();
     EXPECT_EQ(answer.get(), "done");
     EXPECT_TRUE(server.stop());  // nothing runs any more
+    EXPECT_TRUE(server.stop());
+    EXPECT_EQ(servertest::TestBootstrap::stoppings(), 2);
 }
 
 TEST(ServerBaseTest, ProcessEndStopsEveryRunningServer) {

@@ -77,10 +77,16 @@ struct TestBootstrap : common::server::BootstrapBase {
         static std::optional<std::string> value;
         return value;
     }
+    // How often a bootstrap heard of a stop (`stopping`).
+    static int& stoppings() {
+        static int value = 0;
+        return value;
+    }
     explicit TestBootstrap(std::optional<std::string> settings) { received() = std::move(settings); }
     void init(common::server::WebAppContext& context) override {
         if (mounter()) mounter()(context);
     }
+    void stopping() noexcept override { ++stoppings(); }
 };
 
 class TestServer : public common::server::ServerBase {

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -519,6 +520,25 @@ const char* gatheringFileLayer() {
         return layer.zName;
     }();
     return name;
+}
+
+bool readsAsDatabase(const std::string& file) {
+    static constexpr char header[] = "SQLite format 3";  // with its ending zero, the first bytes of such a file
+    sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
+    if (base == nullptr) return false;
+    // The layer takes a database file's name followed by a second zero, and keeps it until the file closes.
+    const std::string name = file + '\0';
+    auto* handle = static_cast<sqlite3_file*>(sqlite3_malloc(base->szOsFile));
+    if (handle == nullptr) return false;
+    std::memset(handle, 0, static_cast<std::size_t>(base->szOsFile));
+    int flags = 0;
+    char first[sizeof header] = {};
+    const bool read =
+        base->xOpen(base, name.c_str(), handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &flags) == SQLITE_OK &&
+        handle->pMethods->xRead(handle, first, sizeof first, 0) == SQLITE_OK;
+    if (handle->pMethods != nullptr) handle->pMethods->xClose(handle);
+    sqlite3_free(handle);
+    return read && std::memcmp(first, header, sizeof header) == 0;
 }
 
 }  // namespace ostrel::platform::data::local::common::db

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace ostrel::platform::data::local::common::db {
 
@@ -13,6 +14,11 @@ namespace ostrel::platform::data::local::common::db {
 // file cache. Runs of pages that the engine took from its mapping of a file and let go of are unmapped (their page
 // table entries only), so that a connection that read a large value keeps little of the file mapped.
 const char* gatheringFileLayer();
+
+// Whether this process may read `file` (UTF-8) and it begins as a database file of the engine does. Read through the
+// engine's default file layer, which keeps a descriptor of a file open while a connection of this process holds a
+// lock on the file: a descriptor of it closed by other means would let go of every lock of the process on it.
+bool readsAsDatabase(const std::string& file);
 
 // Whether a file of the layer failed to open on this thread because no file descriptor was left (the process's
 // limit or the system's), since the last call; the call clears it.

@@ -266,12 +266,15 @@ void ServerBase::closeInProcess() {
 }
 
 bool ServerBase::stopLocked() {
-    if (!server_) return true;
+    if (!server_ || ended_) return true;
     if (bootstrap_) bootstrap_->stopping();
     closeInProcess();
     server_->stop();
     if (scheduler_) scheduler_->shutdown();
-    if (server_->awaitEnd(settings_.stopTimeout)) return true;
+    if (server_->awaitEnd(settings_.stopTimeout)) {
+        ended_ = true;
+        return true;
+    }
     logger()->warn("Requests are still running {} ms after the stop of the server; they end on their own",
                    settings_.stopTimeout.count());
     return false;

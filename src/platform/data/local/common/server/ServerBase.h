@@ -84,7 +84,8 @@ public:
     // Waits until the server has stopped and its workers ended.
     void join();
     // Stops accepting requests and waits up to `stopTimeout` for the requests under way. Requests still running
-    // then finish on their own (join waits for them); false in that case, after a warning.
+    // then finish on their own (join waits for them); false in that case, after a warning. Nothing once a stop saw
+    // the server end: the bootstrap's `stopping` runs no more.
     bool stop();
     // Stops every server of the process that is still running (at process end).
     static void stopAll();
@@ -136,6 +137,7 @@ private:
     std::unique_ptr<BootstrapBase> bootstrap_;
     std::shared_ptr<base::runtime::Scheduler> scheduler_;
     bool started_ = false;
+    bool ended_ = false;  // a stop saw the server end
 };
 
 }  // namespace ostrel::platform::data::local::common::server

@@ -10,7 +10,7 @@ namespace ostrel::platform::data::local::dataservice::db {
 namespace {
 
 // A catalog of the folder, with the folder's readers' lock file open (blob::ReaderLocks::openBeside): before the
-// catalog's write-ahead log where its file is there already, else as soon as it was made.
+// catalog's write-ahead log where its file is a database already, else as soon as it was made.
 std::shared_ptr<CatalogDatabase> openCatalog(std::shared_ptr<const common::db::engine::ProfileConfig> profile) {
     const auto file = std::get<common::db::engine::FileEngineConfig>(profile->engineConfig()).path;
     blob::ReaderLocks::openBeside(file);

@@ -156,6 +156,15 @@ void Bootstrap::finishOwnCollections() noexcept {
     eachBuiltCatalog([](db::CatalogDatabase& catalog) { catalog.retired().finishOwn(); });
 }
 
+void Bootstrap::awaitCatalogs() noexcept {
+    if (!catalogs_) return;
+    try {
+        static_cast<PendingCatalogMount&>(*catalogs_).store();
+    } catch (const std::exception& e) {
+        base::log::getLogger("Bootstrap")->debug("The catalog store was not built: {}", e.what());
+    }
+}
+
 void Bootstrap::mount(common::server::WebAppContext& context, const LocalApi& api) {
     common::server::require(catalogs_ != nullptr, "APIs are mounted once the catalogs are");
     context.mount(api.contextPath, api.handler(ApiScope{config_, catalogs_, context.hostPolicy(), apiAccess_}));

@@ -114,6 +114,8 @@ public:
     // At the end of a command that does not serve, once no request is under way: each catalog built so far collects
     // on the calling thread what this process deleted (blob::RetiredRows::finishOwn).
     void finishOwnCollections() noexcept;
+    // Waits for the build of the catalog store, which opens its catalogs, running it where nothing has yet.
+    void awaitCatalogs() noexcept;
     // Mounts one API: builds its handler from the scope and mounts it under the API's context path.
     void mount(common::server::WebAppContext& context, const LocalApi& api);
 

@@ -5,6 +5,7 @@
 
 #include "base/fs/Utf8Path.h"
 #include "platform/data/local/common/server/ServerErrors.h"
+#include "platform/data/local/dataservice/db/blob/ReaderLocks.h"
 #include "platform/data/local/dataservice/server/BaseServlet.h"
 #include "platform/data/local/dataservice/server/token/TokenServlet.h"
 
@@ -83,6 +84,11 @@ std::map<std::string, std::string> LocalDataService::refusedCatalogs() {
 
 void LocalDataService::finishOwnCollections() {
     if (auto* built = dynamic_cast<Bootstrap*>(bootstrap())) built->finishOwnCollections();
+}
+
+void LocalDataService::releaseLockFiles() {
+    if (auto* built = dynamic_cast<Bootstrap*>(bootstrap())) built->awaitCatalogs();
+    db::blob::ReaderLocks::releaseAll();
 }
 
 void LocalDataService::checkBeforeBuild() {

@@ -40,6 +40,10 @@ public:
     std::vector<std::pair<std::string, std::string>> inspectorLaunchParameters() const;
     // At the end of a command that does not serve, once stopped: each catalog collects what this process deleted.
     void finishOwnCollections();
+    // Once stopped, with no request under way: lets go of this process's lock files in the catalog folders and removes
+    // those that no process holds (db::blob::ReaderLocks::releaseAll), after the build of the catalog store, which
+    // opens them, has ended.
+    void releaseLockFiles();
     // The catalogs whose files the store refused to open, with the reasons; none before the service has started.
     std::map<std::string, std::string> refusedCatalogs();
 

@@ -4,13 +4,13 @@
 
 #include <filesystem>
 #include <map>
-#include <system_error>
 #include <unordered_map>
 #include <utility>
 #include <variant>
 
 #include "base/fs/RangeLockFile.h"
 #include "base/fs/Utf8Path.h"
+#include "platform/data/local/common/db/GatheredWrites.h"
 #include "platform/data/local/common/db/Logging.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
 #include "platform/data/local/dataservice/db/blob/RunWriters.h"
@@ -25,17 +25,17 @@ struct LockSpace {
     };
 
     std::mutex mutex;
-    std::filesystem::path file;    // empty for a catalog in memory
-    std::filesystem::path served;  // the catalog file that made the space, whose mode a new lock file takes
+    std::filesystem::path file;  // empty for a catalog in memory
     std::unique_ptr<base::fs::RangeLockFile> locks;
     bool opened = false;  // whether the file was tried
     std::unordered_map<std::uint64_t, Entry> entries;
 
-    // The lock file, opened when first needed; null for a catalog in memory or a file that cannot be opened.
-    base::fs::RangeLockFile* lockFile() {
+    // The lock file, opened when first needed by the catalog file `catalog`, whose mode it takes where it is made;
+    // null for a catalog in memory or a file that cannot be opened.
+    base::fs::RangeLockFile* lockFile(const std::filesystem::path& catalog) {
         if (file.empty()) return nullptr;
         if (!opened) {
-            locks = base::fs::RangeLockFile::open(file, served);
+            locks = base::fs::RangeLockFile::open(file, catalog);
             opened = locks != nullptr;
         }
         return locks.get();
@@ -55,14 +55,13 @@ Spaces& spaces() {
     return *all;
 }
 
-LockSpace& spaceOf(const std::string& name, const std::filesystem::path& file, const std::filesystem::path& served) {
+LockSpace& spaceOf(const std::string& name, const std::filesystem::path& file) {
     auto& all = spaces();
     std::lock_guard lock(all.mutex);
     auto& space = all.byName[name];
     if (!space) {
         space = std::make_unique<LockSpace>();
         space->file = file;
-        space->served = served;
     }
     return *space;
 }
@@ -94,20 +93,25 @@ std::filesystem::path catalogPath(const std::string& file) {
 // The space of the lock file beside the catalog file at `path` (absolute and normal).
 LockSpace& spaceBeside(const std::filesystem::path& path) {
     const auto lockFile = path.parent_path() / base::fs::pathFromUtf8(ReaderLocks::LockFile);
-    return spaceOf(base::fs::utf8FromPath(lockFile), lockFile, path);
+    return spaceOf(base::fs::utf8FromPath(lockFile), lockFile);
 }
 
-LockSpace& spaceFor(CatalogDatabase& database, std::string& prefix) {
+// The catalog file of the database (absolute and normal); empty for a catalog in memory.
+std::filesystem::path catalogFileOf(CatalogDatabase& database) {
     const auto& engine = database.profileConfig().engineConfig();
-    if (const auto* file = std::get_if<common::db::engine::FileEngineConfig>(&engine)) {
-        const auto path = catalogPath(file->path);
-        prefix = base::fs::utf8FromPath(path.filename());
-        auto& space = spaceBeside(path);
-        widenLikeCatalog(space, path);
+    const auto* file = std::get_if<common::db::engine::FileEngineConfig>(&engine);
+    return file != nullptr ? catalogPath(file->path) : std::filesystem::path();
+}
+
+LockSpace& spaceFor(CatalogDatabase& database, const std::filesystem::path& catalog, std::string& prefix) {
+    if (!catalog.empty()) {
+        prefix = base::fs::utf8FromPath(catalog.filename());
+        auto& space = spaceBeside(catalog);
+        widenLikeCatalog(space, catalog);
         return space;
     }
     prefix = database.db().settings().description;
-    return spaceOf("memory:" + prefix, {}, {});
+    return spaceOf("memory:" + prefix, {});
 }
 
 // FNV-1a over the parts of a key, each ended by a zero byte.
@@ -130,16 +134,17 @@ ReaderLocks::Key keyOf(std::uint64_t hash) {
 
 }  // namespace
 
-ReaderLocks::ReaderLocks(CatalogDatabase& database) : space_(spaceFor(database, prefix_)) {}
+ReaderLocks::ReaderLocks(CatalogDatabase& database)
+    : catalog_(catalogFileOf(database)), space_(spaceFor(database, catalog_, prefix_)) {}
 
 void ReaderLocks::openBeside([[maybe_unused]] const std::string& catalog) {
 #ifndef _WIN32
     const auto path = catalogPath(catalog);
-    std::error_code missing;
-    if (!std::filesystem::exists(path, missing)) return;
+    // A catalog opens from no other file: none gets a lock file beside it, nor gives one its mode.
+    if (!common::db::readsAsDatabase(base::fs::utf8FromPath(path))) return;
     auto& space = spaceBeside(path);
     std::lock_guard lock(space.mutex);
-    space.lockFile();
+    space.lockFile(path);
 #endif
 }
 
@@ -158,7 +163,7 @@ std::unique_ptr<ReaderLocks::Hold> ReaderLocks::share(Key key) {
     auto& entry = space_.entries[key.byte];
     if (entry.deleting) return nullptr;
     if (entry.readers == 0) {
-        if (auto* file = space_.lockFile(); file != nullptr && !file->tryShared(key.byte)) {
+        if (auto* file = space_.lockFile(catalog_); file != nullptr && !file->tryShared(key.byte)) {
             space_.entries.erase(key.byte);
             return nullptr;
         }
@@ -182,7 +187,7 @@ bool ReaderLocks::tryDelete(Key key) {
     auto& entry = space_.entries[key.byte];
     if (entry.readers > 0 || entry.deleting) return false;
     if (!space_.file.empty()) {
-        auto* file = space_.lockFile();
+        auto* file = space_.lockFile(catalog_);
         if (file == nullptr || !file->tryExclusive(key.byte)) {
             space_.entries.erase(key.byte);
             return false;

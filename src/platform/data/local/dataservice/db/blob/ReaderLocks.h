@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -61,8 +62,8 @@ public:
     // once the catalog file is there (the lock file takes its mode); it stays open until `releaseAll`. A user who may
     // only read the catalog, and may not make files in its folder, opens the catalog only once a writer made its
     // write-ahead log; that writer made the lock file before, so that the user's readers are marked in it from the
-    // first. Nothing where the catalog file is missing, nor on Windows, where a user who may not write the lock file
-    // cannot open it anyway.
+    // first. Nothing where the catalog file is missing, is no database file or may not be read by this process (no
+    // catalog opens from it), nor on Windows, where a user who may not write the lock file cannot open it anyway.
     static void openBeside(const std::string& catalog);
 
     Key ofRun(const std::string& run) const;
@@ -86,7 +87,8 @@ public:
     static void releaseAll() noexcept;
 
 private:
-    std::string prefix_;  // the catalog's name in its space, before every key
+    std::filesystem::path catalog_;  // the catalog file, whose mode a lock file made for it takes; empty in memory
+    std::string prefix_;             // the catalog's name in its space, before every key
     LockSpace& space_;
 };
 
