@@ -11,7 +11,10 @@
 # copy: the same collection while LAYER_COLLECTION_WRITERS clients PUT objects of LAYER_COLLECTION_PUT_KIB KiB at new
 # keys of "other" one after another, each over a keep-alive connection, with their PUTs a second and p99 from the
 # DELETE until the parts are gone; and the same load with no layer deleted, for as long as that collection took (2 s
-# at least), with its PUTs a second and p99; last, the first rate over the second. The median of the runs of each
+# at least), with its PUTs a second and p99; last, the first rate over the second. The writers grow the catalog file
+# by what they PUT (some 300 MB a second here: about 40 GB for each of these two servers at the default sizes, each
+# folder removed before the next): they stop early, and say so, once the file system has less than
+# LAYER_COLLECTION_MIN_FREE_GIB free, their figures then of the time until that stop. The median of the runs of each
 # binary, in turns that rotate which goes first. The ratio rows go to QEV_BENCH_ROWS. Reported, never asserted.
 # Usage: bench/local_layer_collection.sh [path/to/qev] [path/to/anchor/qev] [path/to/second/anchor/qev]
 # (default: build/src/qev; the anchor: 7dcb13ee's, which bench/anchor_qev.sh builds in the build folder of the qev
@@ -19,7 +22,7 @@
 # QEV_BENCH_SECOND_ANCHOR_QEV names)
 # Settings: LAYER_COLLECTION_OBJECTS (default 300000), LAYER_COLLECTION_RUNS (runs of each binary, default 1),
 # LAYER_COLLECTION_LIMIT (default 600), LAYER_COLLECTION_POLL (default 1, at least 1), LAYER_COLLECTION_WRITERS
-# (default 2), LAYER_COLLECTION_PUT_KIB (default 64).
+# (default 2), LAYER_COLLECTION_PUT_KIB (default 64), LAYER_COLLECTION_MIN_FREE_GIB (default 10).
 set -euo pipefail
 source "$(dirname "$0")/local_bench.sh"
 bench_anchor local_layer_collection 7dcb13ee "${1:-build/src/qev}" "${2:-}"
@@ -29,8 +32,9 @@ objects=${LAYER_COLLECTION_OBJECTS:-300000}
 runs=${LAYER_COLLECTION_RUNS:-1}
 writers=${LAYER_COLLECTION_WRITERS:-2}
 putKib=${LAYER_COLLECTION_PUT_KIB:-64}
-settings=$(printf '{"limit": %s, "poll": %s, "writers": %s, "putKib": %s}' "${LAYER_COLLECTION_LIMIT:-600}" \
-    "$(awk -v p="${LAYER_COLLECTION_POLL:-1}" 'BEGIN {print (p < 1 ? 1 : p)}')" "$writers" "$putKib")
+settings=$(printf '{"limit": %s, "poll": %s, "writers": %s, "putKib": %s, "minFreeGib": %s}' \
+    "${LAYER_COLLECTION_LIMIT:-600}" "$(awk -v p="${LAYER_COLLECTION_POLL:-1}" 'BEGIN {print (p < 1 ? 1 : p)}')" \
+    "$writers" "$putKib" "${LAYER_COLLECTION_MIN_FREE_GIB:-10}")
 template=$work/template.db
 
 # One measurement on the server at URL (PID its process, FOLDER its local folder), after its start's writes settled:
@@ -70,6 +74,18 @@ def puts(load, window):
     return f"{rate(records, window):.1f} {percentile([e - b for b, e, _, _ in began], 0.99) * 1000:.2f} {failed}"
 
 
+def stopped_for_room(load, begun):
+    """Stops the writers when the file system has less than minFreeGib free, saying so; returns the time of the stop,
+    or None."""
+    room = os.statvfs(folder)
+    if room.f_bavail * room.f_frsize >= s["minFreeGib"] << 30:
+        return None
+    load.stop()
+    print(f"   the writers stopped {time.monotonic() - begun:.0f} s in: less than {s['minFreeGib']} GiB free",
+          file=sys.stderr)
+    return time.monotonic()
+
+
 def left():
     """The rows of "obj" in DURABLE_VOLUME_PART, read beside the server; None when the file could not be read."""
     counted = subprocess.run(["sqlite3", "-readonly", "-cmd", ".timeout 5000", f"{folder}/bench.db",
@@ -80,9 +96,14 @@ def left():
 
 if mode == "load":
     load = writers(max(2.0, argument))
-    print(puts(load, load.window))
+    end = None
+    while end is None and time.monotonic() < load.window[1]:
+        time.sleep(min(1.0, max(0.0, load.window[1] - time.monotonic())))
+        end = stopped_for_room(load, load.window[0])
+    print(puts(load, (load.window[0], end or load.window[1])))
     sys.exit(0)
 load = writers(s["limit"] + 60) if argument else None
+cut = None
 before = write_bytes(pid)
 start = time.monotonic()
 _, answer = json_request(url, "DELETE", f"/config/v1/catalogs/{catalog}/layers/obj")
@@ -91,6 +112,8 @@ job = time.monotonic() - start
 parts = left()
 while parts != 0 and time.monotonic() - start < s["limit"]:
     time.sleep(s["poll"])
+    if load and cut is None:
+        cut = stopped_for_room(load, start)
     parts = left()
 end = time.monotonic()
 written = write_bytes(pid) - before
@@ -100,7 +123,7 @@ if parts != 0:
     print(f"   the parts of the deleted layer not all gone after {s['limit']} s: "
           f"{'unread' if parts is None else parts} left", file=sys.stderr)
 figures = f"{end - start:.2f} {written / MiB:.1f} {-1 if parts is None else parts} {job:.2f}"
-print(f"{figures} {puts(load, (start, end)) if load else '- - -'}")
+print(f"{figures} {puts(load, (start, cut or end)) if load else '- - -'}")
 PY
 
 # "FIGURES..." of one measurement (MODE ARGUMENT, as measure.py takes them) of BINARY's server on a fresh copy of the
