@@ -1,6 +1,6 @@
 # Helpers of the benchmark scripts that drive `qev local server` (imported with PYTHONPATH=bench): the server's
-# memory from /proc, a sampler of peaks, bodies to PUT, slow, steady and whole readers of a blob, a load of keep-alive
-# connections from several processes, a server's first answer, and the rows.
+# memory and bytes written from /proc, a sampler of peaks, bodies to PUT, slow, steady and whole readers of a blob, a
+# load of keep-alive connections from several processes, a server's first answer, a command's rusage, and the rows.
 import http.client, json, math, multiprocessing, os, signal, socket, statistics, subprocess, sys, threading, time
 import urllib.parse
 
@@ -18,6 +18,39 @@ def status_field(pid, field="VmRSS"):
             if line.startswith(field + ":"):
                 return int(line.split()[1]) * 1024
     return 0
+
+
+def write_bytes(pid):
+    """The bytes the process has sent to storage so far: write_bytes of /proc/PID/io."""
+    with open(f"/proc/{pid}/io") as f:
+        for line in f:
+            if line.startswith("write_bytes:"):
+                return int(line.split()[1])
+    raise SystemExit(f"no write_bytes in /proc/{pid}/io")
+
+
+def settled_writes(pid, quiet, limit):
+    """write_bytes of the process once it has stayed the same for `quiet` seconds (or after `limit` seconds of the
+    wait)."""
+    begun = changed = time.monotonic()
+    value = write_bytes(pid)
+    while (now := time.monotonic()) - changed < quiet and now - begun < limit:
+        time.sleep(0.05)
+        if (now := write_bytes(pid)) != value:
+            value, changed = now, time.monotonic()
+    return value
+
+
+def measured_run(command, errors):
+    """Runs `command`, its output dropped and its errors written to the file `errors`. Returns its exit code, its wall
+    seconds, the bytes it sent to storage and its peak RSS in bytes: the rusage of the child as it is waited for."""
+    actions = [(os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0),
+               (os.POSIX_SPAWN_OPEN, 2, errors, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)]
+    start = time.monotonic()
+    pid = os.posix_spawnp(command[0], command, os.environ, file_actions=actions)
+    _, status, usage = os.wait4(pid, 0)
+    seconds = time.monotonic() - start
+    return os.waitstatus_to_exitcode(status), seconds, usage.ru_oublock * 512, usage.ru_maxrss * 1024
 
 
 class Peaks:
@@ -188,25 +221,31 @@ def first_answer(binary, folder, path, errors, limit=600.0):
         url = server.stdout.readline().strip()
         if not url:
             raise SystemExit(f"the local server of {binary} did not start (its errors in {errors})")
-        status = None
-        while time.monotonic() - start < limit:
-            try:
-                connection = connect(url, limit)
-                connection.request("GET", path)
-                answer = connection.getresponse()
-                answer.read()
-                connection.close()
-                status = answer.status
-                if status == 200:
-                    return time.monotonic() - start
-            except OSError:
-                pass
-            time.sleep(0.002)
-        raise SystemExit(f"the local server of {binary}: no answer 200 to GET {path} after {limit:.0f} s "
-                         f"(the last: {status})")
+        answered(url, path, start + limit, f"the local server of {binary}")
+        return time.monotonic() - start
     finally:
         server.send_signal(signal.SIGINT)
         server.wait()
+
+
+def answered(url, path, deadline, what):
+    """Asks GET `path` of the server at `url` every 2 ms until it answers 200, at the latest by `deadline` (of
+    time.monotonic), after which the run ends."""
+    status = None
+    while time.monotonic() < deadline:
+        try:
+            connection = connect(url, max(1.0, deadline - time.monotonic()))
+            connection.request("GET", path)
+            answer = connection.getresponse()
+            answer.read()
+            connection.close()
+            status = answer.status
+            if status == 200:
+                return
+        except OSError:
+            pass
+        time.sleep(0.002)
+    raise SystemExit(f"{what}: no answer 200 to GET {path} by the deadline (the last: {status})")
 
 
 def slow_readers(url, path, memory, count=4, take=65536, hold=3.0):

@@ -22,24 +22,36 @@
 #                                   $anchor is its absolute path, $anchorName how rows name it. Exits the script (0)
 #                                   when there is none to be had. Call it before bench_setup, whose home has no
 #                                   compiler cache.
+#   bench_second_anchor NAME [ANCHOR2]
+#                                   a second qev to measure against, if any: ANCHOR2 when given, else the one
+#                                   QEV_BENCH_SECOND_ANCHOR_QEV names; $anchor2 is its absolute path ("" when none),
+#                                   $anchor2Name how rows name it. in_turns then runs it too, and turns_row gives its
+#                                   figure and ratio.
 #   fill_objects FILE LAYER COUNT   writes COUNT objects of LAYER straight into the catalog file FILE with the sqlite3
 #                                   shell, each with a blob of one part of 64 bytes, at the keys dirNNN/object-NNNNNNN
-#   object_catalog FILE LAYER COUNT makes FILE the catalog file of "bench" with the object store layer LAYER of COUNT
-#                                   such objects (of $qev, in $work)
+#   object_catalog FILE LAYER COUNT [OTHER...]
+#                                   makes FILE the catalog file of "bench" with the object store layer LAYER of COUNT
+#                                   such objects, and the empty object store layers OTHER (of $qev, in $work)
 #   fresh_folder FILE               makes $work/run afresh, a local folder holding a copy of FILE as its catalog file
 #   parts_left FOLDER LAYER         prints the number of rows of LAYER in DURABLE_VOLUME_PART of FOLDER's catalog file
-#   run_seconds COMMAND...          runs the command, its output dropped (its errors shown when it fails), and prints
-#                                   its wall time in seconds, to the tenth of a millisecond
+#   run_measured COMMAND...         runs the command, its output dropped (its errors shown when it fails), and prints
+#                                   its wall time in seconds, to the tenth of a millisecond, the bytes it sent to
+#                                   storage and its peak RSS in bytes (its rusage as it is waited for), in a line
+#   run_seconds COMMAND...          the same, printing only the seconds
 #   timed_on_copy BINARY FILE LAYER ARG...
-#                                   runs `BINARY ARG...` on a fresh copy of FILE (fresh_folder) and prints its seconds
-#                                   (run_seconds) and the parts of LAYER left once it ended, in a line
-#   in_turns RUNS MEASURE ARG...    runs `MEASURE BINARY ARG...` RUNS times for $qev and for $anchor, in turns that
-#                                   alternate which goes first; each run's line of figures goes to the file
-#                                   $work/turns.project or $work/turns.anchor
-#   turns_figures NAME COLUMN       prints the figures of a column of those of NAME (project or anchor), in a line
+#                                   runs `BINARY ARG...` on a fresh copy of FILE (fresh_folder) and prints its seconds,
+#                                   the parts of LAYER left once it ended, its bytes written and its peak RSS, in a line
+#   in_turns RUNS MEASURE ARG...    runs `MEASURE BINARY ARG...` RUNS times for $qev, for $anchor and for $anchor2 if
+#                                   any, in turns that rotate which goes first; each run's line of figures goes to the
+#                                   file $work/turns.NAME, NAME project, anchor or anchor2
+#   turn_names                      prints the names of the binaries that in_turns runs
+#   turns_figures NAME COLUMN       prints the figures of a column of those of NAME, in a line
 #   turns_median NAME COLUMN        prints their median
-#   ratio_row PATH PROJECT ANCHOR UNIT
-#                                   prints the row of the two figures with their ratio and appends it to QEV_BENCH_ROWS
+#   ratio_row PATH PROJECT ANCHOR UNIT [ANCHOR2]
+#                                   prints the row of the figures with the ratio of the project's to each anchor's and
+#                                   appends it to QEV_BENCH_ROWS
+#   turns_row PATH COLUMN UNIT      ratio_row of the medians of a column of the runs of in_turns, PATH followed by the
+#                                   names of the anchors
 # The Python helpers are in local_bench.py beside this file ($bench_python is the PYTHONPATH that finds them).
 bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
@@ -60,7 +72,18 @@ bench_anchor() {
         anchorName=${4:-$QEV_BENCH_ANCHOR_QEV}
     fi
 }
+bench_second_anchor() {
+    anchor2=${2:-${QEV_BENCH_SECOND_ANCHOR_QEV:-}}
+    anchor2Name=$anchor2
+    [[ -n "$anchor2" ]] || return 0
+    if [[ ! -x "$anchor2" ]]; then
+        echo "$1: no executable at $anchor2 (the second anchor)" >&2
+        exit 1
+    fi
+    anchor2=$(cd "$(dirname "$anchor2")" && pwd)/$(basename "$anchor2")
+}
 bench_python=$bench_dir
+anchor2=""
 server=""
 url=""
 bench_at_exit=()
@@ -177,13 +200,15 @@ COMMIT;" >/dev/null
 }
 
 object_catalog() {
-    local file=$1 layer=$2 count=$3 folder=$work/make
+    local file=$1 layer=$2 count=$3 folder=$work/make other
     mkdir -p "$folder"
     (
         export OSTREL_LOCAL_FOLDER=$folder
         "$qev" local catalog create bench "Bench" --summary s --description d >/dev/null
-        "$qev" local catalog layer add zri:local:data:::bench "$layer" "$layer" --objectstore --summary s \
-            --description d >/dev/null
+        for other in "$layer" "${@:4}"; do
+            "$qev" local catalog layer add zri:local:data:::bench "$other" "$other" --objectstore --summary s \
+                --description d >/dev/null
+        done
     )
     ((count == 0)) || fill_objects "$folder/bench.db" "$layer" "$count"
     mv "$folder/bench.db" "$file"
@@ -200,34 +225,48 @@ parts_left() {
     sqlite3 -readonly "$1/bench.db" "SELECT COUNT(*) FROM DURABLE_VOLUME_PART WHERE LAYER = '$2'"
 }
 
+run_measured() {
+    PYTHONPATH=$bench_python python3 -c 'import sys
+from local_bench import measured_run
+code, seconds, written, rss = measured_run(sys.argv[2:], sys.argv[1])
+if code:
+    sys.stderr.write(open(sys.argv[1]).read())
+    sys.exit(1)
+print(f"{seconds:.4f} {written} {rss}")' "$work/err" "$@"
+}
+
 run_seconds() {
-    local start end
-    start=$(date +%s%N)
-    if ! "$@" >/dev/null 2>"$work/err"; then
-        cat "$work/err" >&2
-        return 1
-    fi
-    end=$(date +%s%N)
-    awk -v ns="$((end - start))" 'BEGIN {printf "%.4f", ns / 1e9}'
+    local figures
+    figures=$(run_measured "$@") || return 1
+    echo "${figures%% *}"
 }
 
 timed_on_copy() {
-    local binary=$1 file=$2 layer=$3 seconds
+    local binary=$1 file=$2 layer=$3 seconds written rss
     fresh_folder "$file"
-    seconds=$(OSTREL_LOCAL_FOLDER=$work/run run_seconds "$binary" "${@:4}") || return 1
-    echo "$seconds $(parts_left "$work/run" "$layer")"
+    read -r seconds written rss <<<"$(OSTREL_LOCAL_FOLDER=$work/run run_measured "$binary" "${@:4}")"
+    [[ -n "$rss" ]] || return 1
+    echo "$seconds $(parts_left "$work/run" "$layer") $written $rss"
+}
+
+turn_names() {
+    echo "project anchor${anchor2:+ anchor2}"
 }
 
 in_turns() {
-    local runs=$1 measure=$2 run name binary figures order
-    : >"$work/turns.project"
-    : >"$work/turns.anchor"
+    local runs=$1 measure=$2 run name names binary figures i
+    read -r -a names <<<"$(turn_names)"
+    for name in "${names[@]}"; do
+        : >"$work/turns.$name"
+    done
     for ((run = 0; run < runs; run++)); do
-        order=(project anchor)
-        ((run % 2 == 0)) || order=(anchor project)
-        for name in "${order[@]}"; do
-            binary=$qev
-            [[ $name == project ]] || binary=$anchor
+        for ((i = 0; i < ${#names[@]}; i++)); do
+            name=${names[(run + i) % ${#names[@]}]}
+            case $name in
+                project) binary=$qev ;;
+                anchor) binary=$anchor ;;
+                anchor2) binary=$anchor2 ;;
+            esac
             figures=$("$measure" "$binary" "${@:3}") || return 1
             echo "$figures" >>"$work/turns.$name"
         done
@@ -244,12 +283,27 @@ turns_median() {
 }
 
 ratio_row() {
-    local ratio
-    ratio=$(awk -v p="$2" -v a="$3" 'BEGIN {if (a > 0) printf "%.2fx", p / a; else print "n/a"}')
-    printf '%-58s %10s %s %10s %s %9s\n' "$1" "$2" "$4" "$3" "$4" "$ratio"
+    local anchored figure line cells
+    line=$(printf '%-58s %10s %s' "$1" "$2" "$4")
+    cells=$(printf '%s\t%s %s' "$1" "$2" "$4")
+    for anchored in "${@:3:1}" "${@:5}"; do
+        figure=$(awk -v p="$2" -v a="$anchored" 'BEGIN {if (a > 0) printf "%.2fx", p / a; else print "n/a"}')
+        line+=$(printf ' %10s %s %9s' "$anchored" "$4" "$figure")
+        cells+=$(printf '\t%s %s\t%s' "$anchored" "$4" "$figure")
+    done
+    echo "$line"
     if [[ -n "${QEV_BENCH_ROWS:-}" ]]; then
-        printf '%s\t%s %s\t%s %s\t%s\n' "$1" "$2" "$4" "$3" "$4" "$ratio" >>"$QEV_BENCH_ROWS"
+        echo "$cells" >>"$QEV_BENCH_ROWS"
     fi
+}
+
+turns_row() {
+    local named="anchor $anchorName" second=()
+    if [[ -n "$anchor2" ]]; then
+        named="anchors $anchorName and $anchor2Name"
+        second=("$(turns_median anchor2 "$2")")
+    fi
+    ratio_row "$1 ($named)" "$(turns_median project "$2")" "$(turns_median anchor "$2")" "$3" "${second[@]}"
 }
 
 memory_config() {

@@ -63,6 +63,7 @@ config=$(memory_config)
 cat >"$work/measure.py" <<'PY'
 import collections, json, os, sqlite3, sys, threading, time
 from local_bench import MiB, KeptConnection, Load, json_request, make_catalog, median, percentile, wait_job
+from local_bench import settled_writes
 case, pid, url, out, name, round = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4], sys.argv[5], sys.argv[6]
 s = json.loads(sys.argv[7])
 folder = sys.argv[8]
@@ -91,22 +92,9 @@ def send(method, path, body=None, ok=(200,)):
         fail(f"{method} {path} answered {status}")
 
 
-def written():
-    with open(f"/proc/{pid}/io") as f:
-        for line in f:
-            if line.startswith("write_bytes:"):
-                return int(line.split()[1])
-    fail("no write_bytes in /proc/PID/io")
-
-
 def settled():
     """write_bytes once it has stayed the same for the quiet time (or at the limit of the wait)."""
-    begun = changed = time.monotonic()
-    value = written()
-    while (now := time.monotonic()) - changed < s["quiet"] and now - begun < s["settleLimit"]:
-        time.sleep(0.05)
-        if (now := written()) != value:
-            value, changed = now, time.monotonic()
+    value = settled_writes(pid, s["quiet"], s["settleLimit"])
     # The server may close a connection that waited that long.
     connection.close()
     return value
