@@ -314,6 +314,78 @@ TEST_F(ReadersBesideOtherProcesses, ALayerDeletedByTheCommandLeavesNoneOfItsRows
     EXPECT_EQ(bytes.find(marker), std::string::npos) << "the vacuumed file still holds a deleted object's bytes";
 }
 
+// A layer's deletion that the file refuses (an open publication of the layer names it) leaves the layer as it was
+// after the command's end: every piece of its blobs in place, and each blob read whole by a server.
+TEST_F(ReadersBesideOtherProcesses, ARefusedLayerDeletionLeavesEveryBlobWhole) {
+    constexpr int blobs = 20;
+    constexpr std::uint64_t size = PieceBytes + PieceBytes / 2;
+    const auto& kind = piecedKinds().at(1);
+    ASSERT_EQ(kind.layer, "ver");
+    const auto path = [&](int i) { return kind.path("cat", "h" + std::to_string(i)); };
+    {
+        const auto server = start("filler");
+        ASSERT_FALSE(server.url.empty()) << server.process->err();
+        auto http = server.client();
+        for (int i = 0; i < blobs; ++i) {
+            const auto put = servertest::putPattern(http, path(i), size, 10 + i, false);
+            ASSERT_TRUE(put && put->status == 200) << i;
+        }
+        const auto opened =
+            http.Post("/publish/v2/catalogs/cat/publications", R"({"layerIds":["ver"]})", "application/json");
+        ASSERT_TRUE(opened && opened->status < 300) << (opened ? opened->body : "no answer");
+        const auto id = std::string(boost::json::parse(opened->body).at("id").as_string());
+        const auto staged =
+            http.Post("/publish/v2/catalogs/cat/layers/ver/publications/" + id + "/partitions",
+                      R"({"partitions":[{"partition":"p1","dataHandle":"h0","dataSize":)" + std::to_string(size) + "}]}",
+                      "application/json");
+        ASSERT_TRUE(staged && staged->status < 300) << (staged ? staged->body : "no answer");
+        ASSERT_EQ(server.process->interruptAndWait(), 0) << server.process->err();
+    }
+    const auto pieces = [&] { return servertest::countOf(file(), "SELECT COUNT(*) FROM BLOB_PIECE", {}); };
+    const auto before = pieces();
+    ASSERT_EQ(before, 2 * blobs);
+    const auto deleted = run({"local", "catalog", "layer", "delete", "zri:local:data:::cat", "ver"});
+    EXPECT_EQ(deleted.exitCode, 3) << deleted.out << deleted.err;
+    EXPECT_EQ(pieces(), before) << "the refused deletion's end deleted pieces of the layer's blobs";
+    const auto reader = start("reader");
+    ASSERT_FALSE(reader.url.empty()) << reader.process->err();
+    auto http = reader.client();
+    for (int i = 0; i < blobs; ++i) {
+        EXPECT_EQ(servertest::outcome(servertest::getPattern(http, path(i), 10 + i)), wholeAnswer(size)) << i;
+    }
+    EXPECT_EQ(reader.process->interruptAndWait(), 0) << reader.process->err();
+}
+
+// What another process left noted in the file while a server runs (here the parts of a deleted layer, as a process
+// stopped in the middle of their collection leaves them) goes through that server within a bounded time, with no
+// write and no start.
+TEST_F(ReadersBesideOtherProcesses, ARunningServerCollectsWhatAStoppedProcessLeft) {
+    const auto server = start("server");
+    ASSERT_FALSE(server.url.empty()) << server.process->err();
+    {
+        SQLite::Database raw(file().string(), SQLite::OPEN_READWRITE);
+        raw.exec("BEGIN");
+        raw.exec(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) INSERT INTO "
+            "DURABLE_VOLUME_PART (LAYER, ID, PART_NUMBER, PART_DATA) SELECT 'gone', printf('b%07d', i), 0, "
+            "zeroblob(256) FROM n");
+        raw.exec(
+            "INSERT INTO DURABLE_VOLUME_PART_KEPT (LAYER, ID) SELECT DISTINCT LAYER, ID FROM DURABLE_VOLUME_PART "
+            "WHERE LAYER = 'gone'");
+        raw.exec("COMMIT");
+    }
+    const auto left = [&] { return servertest::rowsOf(file(), "DURABLE_VOLUME_PART_KEPT"); };
+    EXPECT_TRUE(::support::pollUntil(
+        [&] {
+            return left() == 0 &&
+                   servertest::countOf(file(), "SELECT COUNT(*) FROM DURABLE_VOLUME_PART WHERE LAYER = 'gone'", {}) ==
+                       0;
+        },
+        ::support::BackgroundWorkLimit, std::chrono::milliseconds(200)))
+        << left() << " notes left";
+    EXPECT_EQ(server.process->interruptAndWait(), 0) << server.process->err();
+}
+
 // A reader of a server without a usable writers' folder (a plain file in its place) whose blob another process
 // replaced: a start beside it that collects, once the upload expiry has passed, leaves it what it reads.
 TEST_F(ReadersBesideOtherProcesses, AReaderOfAProcessWithoutAWritersFolderOutlivesTheUploadExpiryOfAStart) {

@@ -95,13 +95,13 @@ bool RangeLockFile::tryShared(std::uint64_t at) {
     return lock(static_cast<int>(handle_), F_RDLCK, at, 1, false);
 }
 
-bool RangeLockFile::tryExclusive(std::uint64_t at) {
+bool RangeLockFile::tryExclusive(std::uint64_t at, std::uint64_t length) {
     // A write lock needs an opening for writing.
-    return !readOnly_ && lock(static_cast<int>(handle_), F_WRLCK, at, 1, false);
+    return !readOnly_ && lock(static_cast<int>(handle_), F_WRLCK, at, length, false);
 }
 
-void RangeLockFile::unlock(std::uint64_t at) {
-    lock(static_cast<int>(handle_), F_UNLCK, at, 1, false);
+void RangeLockFile::unlock(std::uint64_t at, std::uint64_t length) {
+    lock(static_cast<int>(handle_), F_UNLCK, at, length, false);
 }
 
 }  // namespace base::fs

@@ -48,13 +48,13 @@ public:
 
     // A shared lock on the byte `at`; false when another opening holds it exclusively.
     bool tryShared(std::uint64_t at);
-    // An exclusive lock on the byte `at`; false when another opening holds any lock on it, or when this opening may
-    // only read the file.
-    bool tryExclusive(std::uint64_t at);
+    // An exclusive lock on the `length` bytes from `at`; false when another opening holds any lock on one of them,
+    // or when this opening may only read the file. This opening must hold no lock on any of them.
+    bool tryExclusive(std::uint64_t at, std::uint64_t length = 1);
     // Whether this opening may only read the file (and take shared locks).
     bool readOnly() const { return readOnly_; }
-    // Lets go of this opening's lock on the byte `at`.
-    void unlock(std::uint64_t at);
+    // Lets go of this opening's lock on the `length` bytes from `at` (as it was taken).
+    void unlock(std::uint64_t at, std::uint64_t length = 1);
 
 private:
     explicit RangeLockFile(std::intptr_t handle, bool readOnly = false) : handle_(handle), readOnly_(readOnly) {}

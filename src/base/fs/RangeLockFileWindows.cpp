@@ -65,15 +65,15 @@ bool RangeLockFile::tryShared(std::uint64_t at) {
     return lock(handleOf(handle_), LOCKFILE_FAIL_IMMEDIATELY, at, 1);
 }
 
-bool RangeLockFile::tryExclusive(std::uint64_t at) {
-    return lock(handleOf(handle_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, at, 1);
+bool RangeLockFile::tryExclusive(std::uint64_t at, std::uint64_t length) {
+    return lock(handleOf(handle_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, at, length);
 }
 
-void RangeLockFile::unlock(std::uint64_t at) {
+void RangeLockFile::unlock(std::uint64_t at, std::uint64_t length) {
     OVERLAPPED range{};
     range.Offset = static_cast<DWORD>(at);
     range.OffsetHigh = static_cast<DWORD>(at >> 32);
-    UnlockFileEx(handleOf(handle_), 0, 1, 0, &range);
+    UnlockFileEx(handleOf(handle_), 0, static_cast<DWORD>(length), static_cast<DWORD>(length >> 32), &range);
 }
 
 }  // namespace base::fs

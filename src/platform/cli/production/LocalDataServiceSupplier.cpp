@@ -41,6 +41,7 @@ LocalDataServiceConfig LocalDataServiceSupplier::settingsOf(ExecutionContext& co
     }
     if (const auto port = context.localDataServicePort()) settings.port = *port;
     settings.followFolderNotices = context.localDataServiceServes();
+    settings.collectOthersLeft = context.localDataServiceServes();
     if (const auto proxy = context.getProxySettings()) {
         server::ProxyConfig config{proxy->host, proxy->port, std::nullopt};
         if (proxy->username)

@@ -713,12 +713,17 @@ void writeReadReplacedObject(ds::CatalogDatabase& database, std::int64_t key) {
 // A pieced object of a layer of its own whose layer is deleted while the object is read: the deletion leaves the parts
 // in place for the reader, which gets the object whole, and they go once it is done. Each transaction ends with a
 // pieced object of the layer that the survey counts.
-void writeReadDeletedLayerObject(ds::CatalogDatabase& database, std::int64_t key) {
-    const auto layer = "deleted-" + std::to_string(key);
+// An object store layer of that name, made where it is not there yet.
+void addObjectLayer(ds::CatalogDatabase& database, const std::string& layer) {
     exec(database,
          "INSERT OR IGNORE INTO CONFIG_LAYERS (ID, NAME, SUMMARY, DESCRIPTION, CONTENT_TYPE, LAYER_TYPE) VALUES (?, ?, "
          "'s', 'd', 'application/octet-stream', 'objectstore')",
          {layer, layer});
+}
+
+void writeReadDeletedLayerObject(ds::CatalogDatabase& database, std::int64_t key) {
+    const auto layer = "deleted-" + std::to_string(key);
+    addObjectLayer(database, layer);
     const auto bytes = blobOf(key, 0, piecedBlobSize);
     ds::objectstore::BlobByIdApi byId(database);
     ds::objectstore::BlobByKeyApi objects(database, byId);
@@ -729,6 +734,24 @@ void writeReadDeletedLayerObject(ds::CatalogDatabase& database, std::int64_t key
     while (auto chunk = source->next()) read.insert(read.end(), chunk->begin(), chunk->end());
     if (read != bytes) throw std::runtime_error("the read of the object of layer " + layer + " differs");
     source.reset();
+    writePiecedObject(database, key);
+}
+
+// A layer of as many objects as its collection sweeps, deleted and then collected as a command's end collects what
+// it deleted, then an object. After a kill in the middle of the sweep, a start's collection takes what it left.
+void writeSweptLayer(ds::CatalogDatabase& database, std::int64_t key) {
+    const auto layer = "swept-" + std::to_string(key);
+    addObjectLayer(database, layer);
+    ds::objectstore::BlobByIdApi byId(database);
+    ds::objectstore::BlobByKeyApi objects(database, byId);
+    const auto bytes = blobOf(key, 0, 64);
+    database.write<void>([&](Connection&) {
+        for (std::int64_t i = 0; i < ds::blob::RetiredRows::sweepFrom; ++i) {
+            objects.put(layer, "k" + std::to_string(i), bytes, "application/octet-stream", std::nullopt, std::nullopt);
+        }
+    });
+    ds::config::ConfigApi(database).deleteLayer(layer);
+    database.retired().finishOwn();
     writePiecedObject(database, key);
 }
 
@@ -1450,6 +1473,7 @@ const std::vector<CrashWriter>& crashWriters() {
         {"object-read-replaced", 2, prepareStoreLayers, writeReadReplacedObject, surveyReadReplacedObjects},
         {"object-layer-read-deleted", 2, prepareStoreLayers, writeReadDeletedLayerObject,
          surveyReadDeletedLayerObjects},
+        {"object-layer-swept", 2, prepareStoreLayers, writeSweptLayer, surveyReadDeletedLayerObjects},
         {"object-multipart-complete", 2, prepareStoreLayers, writeMultipartObject,
          [](ds::CatalogDatabase& database) { return surveyObjects(database, 2 * blobSize); }},
         {"object-multipart-cut-off", 2, prepareStoreLayers, writeCutOffUploadAndObject, surveyCutOffUploads},

@@ -16,14 +16,15 @@ namespace {
 
 // Blobs that nothing has named for the retention, and the pieces and object parts of writers that ended before
 // they named or completed them (of unknown writers, once unused for the upload expiry), in each catalog's own
-// transaction.
+// transaction; with `watch`, each catalog then looks now and then for what other processes leave.
 void collectUnnamedBlobs(db::CatalogMount& catalogs, std::chrono::milliseconds retention,
-                         std::chrono::milliseconds uploadExpiry) {
+                         std::chrono::milliseconds uploadExpiry, bool watch) {
     for (const auto& id : catalogs.keys()) {
         try {
             if (auto database = catalogs.get(id)) {
                 const auto deleted =
                     db::maintenance::MaintenanceApi(*database).collectUnnamedBlobs(retention, uploadExpiry);
+                if (watch) database->retired().watchOthers();
                 if (deleted > 0)
                     base::log::getLogger("Bootstrap")
                         ->info("Collected {} unnamed blobs and cut-off uploads of {}", deleted, id);
@@ -49,7 +50,7 @@ std::shared_ptr<db::CatalogMount> Bootstrap::catalogStoreOf(const LocalDataServi
             std::make_shared<db::FolderDsMount>(config.localDirectory, common::db::engine::DatabaseSettings{},
                                                 config.followFolderNotices ? base::watch::FolderWatchMode::Notices
                                                                            : base::watch::FolderWatchMode::ChangeTime);
-        collectUnnamedBlobs(*folder, config.unnamedBlobRetention, config.uploadExpiry);
+        collectUnnamedBlobs(*folder, config.unnamedBlobRetention, config.uploadExpiry, config.collectOthersLeft);
         db::blob::RunWriters::sweepGoneWriters(config.localDirectory);
         local = std::move(folder);
     }

@@ -82,6 +82,9 @@ struct LocalDataServiceConfig {
     // change time read on each request (a service inside one command, which ends without waiting for the release of
     // a notice watch). Not a configuration key.
     bool followFolderNotices = true;
+    // Whether each catalog opened at the start looks now and then for the retired rows that another process left (a
+    // service that runs long), rather than only at its start. Not a configuration key.
+    bool collectOthersLeft = true;
     // Explicit consent to listen on a host other than loopback while remote requests are forwarded.
     bool allowExternalConnections = false;
     // How long the outcome of a finished background job stays readable.

@@ -2,11 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <unordered_map>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "base/fs/RangeLockFile.h"
 #include "base/fs/Utf8Path.h"
@@ -29,6 +32,14 @@ struct LockSpace {
     std::unique_ptr<base::fs::RangeLockFile> locks;
     bool opened = false;  // whether the file was tried
     std::unordered_map<std::uint64_t, Entry> entries;
+    // The ranges taken to delete the rows of their keys (ReaderLocks::tryDeleteAll), by first byte: last byte.
+    std::map<std::uint64_t, std::uint64_t> ranges;
+
+    // Whether a range taken to delete rows spans the byte.
+    bool inRange(std::uint64_t byte) const {
+        const auto after = ranges.upper_bound(byte);
+        return after != ranges.begin() && std::prev(after)->second >= byte;
+    }
 
     // The lock file, opened when first needed by the catalog file `catalog`, whose mode it takes where it is made;
     // null for a catalog in memory or a file that cannot be opened.
@@ -160,6 +171,7 @@ ReaderLocks::Key ReaderLocks::ofParts(const std::string& layer, const std::strin
 
 std::unique_ptr<ReaderLocks::Hold> ReaderLocks::share(Key key) {
     std::lock_guard lock(space_.mutex);
+    if (space_.inRange(key.byte)) return nullptr;
     auto& entry = space_.entries[key.byte];
     if (entry.deleting) return nullptr;
     if (entry.readers == 0) {
@@ -184,6 +196,7 @@ bool ReaderLocks::Hold::release() noexcept {
 
 bool ReaderLocks::tryDelete(Key key) {
     std::lock_guard lock(space_.mutex);
+    if (space_.inRange(key.byte)) return false;
     auto& entry = space_.entries[key.byte];
     if (entry.readers > 0 || entry.deleting) return false;
     if (!space_.file.empty()) {
@@ -203,6 +216,83 @@ void ReaderLocks::release(Key key) {
     if (found == space_.entries.end() || !found->second.deleting) return;
     space_.entries.erase(found);
     if (space_.locks) space_.locks->unlock(key.byte);
+}
+
+std::vector<bool> ReaderLocks::tryDeleteAll(const std::vector<Key>& keys, Taken& taken, bool& heldElsewhere) {
+    std::vector<bool> took(keys.size(), false);
+    heldElsewhere = false;
+    if (keys.empty()) return took;
+    // A catalog in memory has no lock file: each key is taken on its own, as in tryDelete.
+    if (space_.file.empty()) {
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            took[i] = tryDelete(keys[i]);
+            if (took[i]) taken.keys_.push_back(keys[i]);
+        }
+        return took;
+    }
+    std::lock_guard lock(space_.mutex);
+    auto* file = space_.lockFile(catalog_);
+    if (file == nullptr || file->readOnly()) return took;
+    // The bytes of the keys in order; the bytes this process holds (its readers, its deletions) in order, which no
+    // range spans, since a lock of the same opening over them would change theirs.
+    std::vector<std::uint64_t> bytes;
+    bytes.reserve(keys.size());
+    for (const auto& key : keys) bytes.push_back(key.byte);
+    std::sort(bytes.begin(), bytes.end());
+    bytes.erase(std::unique(bytes.begin(), bytes.end()), bytes.end());
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> own(space_.ranges.begin(), space_.ranges.end());
+    for (const auto& [byte, entry] : space_.entries) own.emplace_back(byte, byte);
+    std::sort(own.begin(), own.end());
+    std::vector<bool> byteTaken(bytes.size(), false);
+    // Takes bytes[from..to] as one range, or splits it where that fails, down to single keys.
+    const auto takeRange = [&](auto&& self, std::size_t from, std::size_t to) -> void {
+        const auto first = bytes[from];
+        const auto last = bytes[to];
+        if (file->tryExclusive(first, last - first + 1)) {
+            space_.ranges.emplace(first, last);
+            taken.ranges_.emplace_back(first, last);
+            for (auto i = from; i <= to; ++i) byteTaken[i] = true;
+            return;
+        }
+        if (from == to) {
+            heldElsewhere = true;
+            return;
+        }
+        const auto middle = from + (to - from) / 2;
+        self(self, from, middle);
+        self(self, middle + 1, to);
+    };
+    // Runs of bytes between those this process holds.
+    std::size_t at = 0;
+    auto next = own.begin();
+    while (at < bytes.size()) {
+        while (next != own.end() && next->second < bytes[at]) ++next;
+        if (next != own.end() && next->first <= bytes[at]) {
+            ++at;  // this process holds it
+            continue;
+        }
+        auto end = at;
+        while (end + 1 < bytes.size() && (next == own.end() || bytes[end + 1] < next->first)) ++end;
+        takeRange(takeRange, at, end);
+        at = end + 1;
+    }
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const auto found = std::lower_bound(bytes.begin(), bytes.end(), keys[i].byte);
+        took[i] = byteTaken[static_cast<std::size_t>(found - bytes.begin())];
+    }
+    return took;
+}
+
+void ReaderLocks::Taken::release() noexcept {
+    for (const auto& key : keys_) locks_.release(key);
+    keys_.clear();
+    if (ranges_.empty()) return;
+    std::lock_guard lock(locks_.space_.mutex);
+    for (const auto& [first, last] : ranges_) {
+        locks_.space_.ranges.erase(first);
+        if (locks_.space_.locks) locks_.space_.locks->unlock(first, last - first + 1);
+    }
+    ranges_.clear();
 }
 
 bool ReaderLocks::deleting(Key key) const {

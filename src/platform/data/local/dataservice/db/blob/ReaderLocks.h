@@ -6,6 +6,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ostrel::platform::data::local::dataservice::db {
 class CatalogDatabase;
@@ -75,6 +77,32 @@ public:
     // cannot be told). Let go with `release`.
     bool tryDelete(Key key);
     void release(Key key);
+
+    // Many keys taken together to delete their rows: ranges of the lock file, each spanning keys of a batch and the
+    // bytes between them, and the keys of a catalog in memory. Let go when destroyed.
+    class Taken {
+    public:
+        ~Taken() { release(); }
+        Taken(const Taken&) = delete;
+        Taken& operator=(const Taken&) = delete;
+        Taken(Taken&&) = delete;
+        Taken& operator=(Taken&&) = delete;
+        explicit Taken(ReaderLocks& locks) : locks_(locks) {}
+
+        void release() noexcept;
+
+    private:
+        friend class ReaderLocks;
+        ReaderLocks& locks_;
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges_;  // first and last byte
+        std::vector<Key> keys_;
+    };
+    // Takes those of `keys` that it can, as `tryDelete` takes each, in a few system calls however many they are:
+    // ranges of the lock file that span them and the bytes between them, split where another opening holds a byte,
+    // and never over a byte that this process holds. A reader of any byte of a range, of any catalog of the folder,
+    // waits for its release as for a key's. Whether each key was taken (in the order of `keys`), and whether readers
+    // of other processes hold some of those not taken.
+    std::vector<bool> tryDeleteAll(const std::vector<Key>& keys, Taken& taken, bool& heldElsewhere);
     // Whether this process holds the key to delete its rows.
     bool deleting(Key key) const;
     // After `tryDelete` refused the key: whether a reader of another process holds it (this process holds it neither

@@ -51,6 +51,10 @@ thread_local std::uint64_t batchesHere = 0;
 // seldom wait for one.
 constexpr int asideYield = 4;
 constexpr std::chrono::milliseconds longestYield{50};
+// A sweep's batches are larger, and their commits fold more of the log: the requests' writes get nineteen times as
+// long as each took.
+constexpr int sweepYield = 19;
+constexpr std::chrono::milliseconds longestSweepYield{2000};
 
 class Collecting {
 public:
@@ -66,6 +70,9 @@ private:
 const std::string keptRun = "SELECT 1 FROM \"BLOB_PIECE_KEPT\" WHERE \"RUN\" = ?";
 const std::string keptParts = "SELECT 1 FROM \"DURABLE_VOLUME_PART_KEPT\" WHERE \"LAYER\" = ? AND \"ID\" = ?";
 const std::string recordedRunReader = "SELECT 1 FROM \"BLOB_PIECE_READER\" WHERE \"RUN\" = ? LIMIT 1";
+const std::string anyPart = "SELECT 1 FROM \"DURABLE_VOLUME_PART\" WHERE \"LAYER\" = ? AND \"ID\" = ? LIMIT 1";
+const std::string anyRetiredPart =
+    "SELECT 1 FROM \"DURABLE_VOLUME_PART_RETIRED\" WHERE \"LAYER\" = ? AND \"ID\" = ? LIMIT 1";
 const std::string recordedPartsReader =
     "SELECT 1 FROM \"DURABLE_VOLUME_PART_READER\" WHERE \"LAYER\" = ? AND \"ID\" = ? LIMIT 1";
 
@@ -133,15 +140,22 @@ std::shared_ptr<spdlog::logger> logger() {
 }  // namespace
 
 // The keys that the work of one action retired, for its end; `many` once there were more than an action collects
-// itself (the collecting thread's then).
+// itself (the collecting thread's then). Those beyond, and the layers whose parts it retired, are this process's own
+// once the action committed: a write that rolls back owes nothing.
 struct RetiredRows::OwnNotes : common::db::ProfileRunner::ActionNotes {
     RetiredRows* owner = nullptr;
     Keys keys;
     bool many = false;
+    std::set<std::string> owedRuns;
+    std::set<std::pair<std::string, std::string>> owedParts;
+    std::set<std::string> owedLayers;
     void clear() override {
         keys.runs.clear();
         keys.parts.clear();
         many = false;
+        owedRuns.clear();
+        owedParts.clear();
+        owedLayers.clear();
     }
 };
 
@@ -199,17 +213,18 @@ void RetiredRows::owe(Keys keys) {
 void RetiredRows::noteRun(std::string run) {
     // A run's pieces are retired one at a time: it is noted once.
     auto* notes = dynamic_cast<OwnNotes*>(common::db::ProfileRunner::workNotes());
-    if (notes != nullptr && notes->owner == this &&
-        std::find(notes->keys.runs.begin(), notes->keys.runs.end(), run) != notes->keys.runs.end()) {
+    const bool mine = notes != nullptr && notes->owner == this;
+    if (mine && (std::find(notes->keys.runs.begin(), notes->keys.runs.end(), run) != notes->keys.runs.end() ||
+                 notes->owedRuns.count(run) != 0)) {
         return;
     }
     if (auto* own = ownNotes(1)) {
         own->keys.runs.push_back(std::move(run));
         return;
     }
-    // The collecting thread's, and this process's own to collect before a command ends.
-    std::lock_guard lock(owedMutex_);
-    owedRuns_.insert(std::move(run));
+    // The collecting thread's, and this process's own to collect before a command ends once the write committed.
+    // Work of no action of this catalog notes nothing here: the collecting thread finds it in the file.
+    if (mine) notes->owedRuns.insert(std::move(run));
 }
 
 void RetiredRows::retireParts(Connection& connection, const std::string& layer, const std::string& id) {
@@ -219,8 +234,8 @@ void RetiredRows::retireParts(Connection& connection, const std::string& layer, 
         own->keys.parts.emplace_back(layer, id);
         return;
     }
-    std::lock_guard lock(owedMutex_);
-    owedParts_.emplace(layer, id);
+    auto* notes = dynamic_cast<OwnNotes*>(common::db::ProfileRunner::workNotes());
+    if (notes != nullptr && notes->owner == this) notes->owedParts.emplace(layer, id);
 }
 
 void RetiredRows::retireLayerParts(Connection& connection, const std::string& layer) {
@@ -228,15 +243,28 @@ void RetiredRows::retireLayerParts(Connection& connection, const std::string& la
         "INSERT OR IGNORE INTO \"DURABLE_VOLUME_PART_KEPT\" (\"LAYER\", \"ID\") SELECT DISTINCT \"LAYER\", \"ID\" "
         "FROM \"DURABLE_VOLUME_PART\" WHERE \"LAYER\" = ?",
         {layer});
+    // Every part of the layer is noted: the records of its unnamed blobs (those its objects' deletion left, say) say
+    // nothing more, and would make the collection of each note write to a table in another order.
+    connection.execute("DELETE FROM \"DURABLE_VOLUME_PART_UNNAMED\" WHERE \"LAYER\" = ?", {layer});
     // More keys than an action collects itself: the collecting thread's.
     ownNotes(ownKeys + 1);
-    std::lock_guard lock(owedMutex_);
-    owedLayers_.insert(layer);
+    auto* notes = dynamic_cast<OwnNotes*>(common::db::ProfileRunner::workNotes());
+    if (notes != nullptr && notes->owner == this) notes->owedLayers.insert(layer);
 }
 
 bool RetiredRows::collect() {
     ++collections_;
     const Collecting scope;
+    // Layers of many notes are swept first, each through (or until a stop); what is left of them is looked at key by
+    // key below.
+    bool sweptElsewhere = false;
+    std::size_t sweptTaken = 0;
+    for (const auto& layer : crowdedLayers()) {
+        if (stopped()) break;
+        const auto swept = sweepLayer(layer);
+        sweptElsewhere = sweptElsewhere || swept.heldElsewhere;
+        sweptTaken += swept.taken;
+    }
     std::uint64_t seen = 0;
     Keys gone;
     Keys alone;
@@ -293,8 +321,8 @@ bool RetiredRows::collect() {
     }
     const auto together = deleteTaken(std::move(first), false);
     const auto onItsOwn = deleteTaken(std::move(alone), true);
-    if (together.heldElsewhere || onItsOwn.heldElsewhere) lookAgainForOthers();
-    const bool more = full && together.taken + onItsOwn.taken > 0;
+    if (together.heldElsewhere || onItsOwn.heldElsewhere || sweptElsewhere) lookAgainForOthers();
+    const bool more = full && together.taken + onItsOwn.taken + sweptTaken > 0;
     if (more || stopped()) {
         markRetired();
     } else {
@@ -353,19 +381,12 @@ void RetiredRows::deleteRows(const Keys& keys, bool alone) {
     bool single = alone;
     bool failedJustNow = false;
     std::chrono::milliseconds lastBatch{0};
-    const auto& settings = database_.profileConfig().settings();
-    const bool onThread = CollectingThread::onThisThread();
     for (bool first = true; run < runs.size() || part < parts.size(); first = false) {
         if (stopped()) {
             markRetired();
             return;
         }
-        // In memory a reader of the tables waits for each batch to commit and looks again after a pause: the next
-        // batch waits longer than that, so that the reader gets in between. The collecting thread also leaves the
-        // write lock to the requests' writes for several times as long as its last batch took.
-        auto pause = database_.db().settings().memory ? 2 * settings.retryPause : std::chrono::milliseconds(0);
-        if (onThread) pause = std::max(pause, std::min(longestYield, asideYield * lastBatch));
-        if (!first && pause.count() > 0) settings.pause(pause);
+        if (!first) pauseBefore(lastBatch, asideYield, longestYield);
         ++batchesHere;
         const auto from = std::make_pair(run, part);
         const auto began = std::chrono::steady_clock::now();
@@ -400,6 +421,9 @@ void RetiredRows::deleteRows(const Keys& keys, bool alone) {
                     std::size_t p = part;
                     const std::size_t runsEnd = single ? std::min(runs.size(), run + 1) : runs.size();
                     for (; !spent() && r < runsEnd; ++r) {
+                        // Only rows that the file still notes as retired: a write that retired them may have rolled
+                        // back, or another collection taken them.
+                        if (!found(connection, keptRun, {runs[r]})) continue;
                         if (found(connection, recordedRunReader, {runs[r]})) continue;  // stays with its reader
                         if (!deleteSome("BLOB_PIECE", "DATA", "\"RUN\" = ?", {runs[r]})) break;
                         connection.execute("DELETE FROM \"BLOB_PIECE_KEPT\" WHERE \"RUN\" = ?", {runs[r]});
@@ -408,6 +432,7 @@ void RetiredRows::deleteRows(const Keys& keys, bool alone) {
                     const std::size_t partsEnd = single ? std::min(parts.size(), part + 1) : parts.size();
                     for (; toParts && !spent() && p < partsEnd; ++p) {
                         const auto& [layer, id] = parts[p];
+                        if (!found(connection, keptParts, {layer, id})) continue;
                         if (found(connection, recordedPartsReader, {layer, id})) continue;
                         bool gone = true;
                         for (const char* table : {"DURABLE_VOLUME_PART", "DURABLE_VOLUME_PART_RETIRED"}) {
@@ -572,6 +597,13 @@ void RetiredRows::afterAction(bool wrote, common::db::ProfileRunner::ActionNotes
     if (auto* mine = dynamic_cast<OwnNotes*>(notes); mine != nullptr && mine->owner == this) {
         own = std::move(mine->keys);
         many = mine->many;
+        // The action committed: what it left to the collecting thread is this process's own from now on.
+        if (!mine->owedRuns.empty() || !mine->owedParts.empty() || !mine->owedLayers.empty()) {
+            std::lock_guard lock(owedMutex_);
+            owedRuns_.merge(mine->owedRuns);
+            owedParts_.merge(mine->owedParts);
+            owedLayers_.merge(mine->owedLayers);
+        }
         mine->clear();
     }
     if (collecting) return;
@@ -646,13 +678,21 @@ void RetiredRows::collectPending() noexcept {
 
 std::optional<RetiredRows::Rep> RetiredRows::pass() noexcept {
     // What is due now is looked for again: a key set aside, rows that readers of other processes held, what a start
-    // found.
+    // found, and on a server what another process may have left.
     const auto at = now();
     bool dueNow = false;
     for (auto* waited : {&othersAt_, &startAt_}) {
         if (const auto time = waited->load(); time != 0 && time <= at) {
             *waited = 0;
             dueNow = true;
+        }
+    }
+    if (const auto time = watchAt_.load(); time != 0 && time <= at && !stopped()) {
+        watchAt_ = at + std::chrono::duration_cast<std::chrono::steady_clock::duration>(watchPause).count();
+        try {
+            if (looked_.load() >= retirements_.load() && anyNoted()) dueNow = true;
+        } catch (...) {
+            leftForLater();
         }
     }
     {
@@ -698,7 +738,7 @@ std::optional<RetiredRows::Rep> RetiredRows::nextLook() const {
     };
     if (looked_.load() < retirements_.load() && pausedUntil > at) consider(pausedUntil);
     if (const auto aside = setAside_.next()) consider(*aside);
-    for (const auto* waited : {&othersAt_, &startAt_}) {
+    for (const auto* waited : {&othersAt_, &startAt_, &watchAt_}) {
         if (const auto time = waited->load(); time != 0) consider(time);
     }
     // Whatever is due has been looked at in this pass: the next is never sooner than a pause away.
@@ -714,42 +754,16 @@ void RetiredRows::collectAside(bool retired) noexcept {
     thread_.wake();
 }
 
-RetiredRows::Keys RetiredRows::owedBatch(std::size_t most, const std::set<std::string>& tried,
-                                         std::map<std::string, std::string>& layersFrom) {
+RetiredRows::Keys RetiredRows::owedBatch(std::size_t most, const std::set<std::string>& tried) {
     Keys keys;
-    std::vector<std::string> layers;
-    {
-        std::lock_guard lock(owedMutex_);
-        for (const auto& run : owedRuns_) {
-            if (keys.size() >= most) return keys;
-            if (tried.count(runKey(run)) == 0) keys.runs.push_back(run);
-        }
-        for (const auto& blob : owedParts_) {
-            if (keys.size() >= most) return keys;
-            if (tried.count(partsKey(blob)) == 0) keys.parts.push_back(blob);
-        }
-        layers.assign(owedLayers_.begin(), owedLayers_.end());
+    std::lock_guard lock(owedMutex_);
+    for (const auto& run : owedRuns_) {
+        if (keys.size() >= most) return keys;
+        if (tried.count(runKey(run)) == 0) keys.runs.push_back(run);
     }
-    for (const auto& layer : layers) {
-        if (keys.size() >= most) break;
-        // The layer's notes in the order of their key, from after the last one tried.
-        auto& from = layersFrom[layer];
-        std::size_t added = 0;
-        database_.run<void>([&](Connection& connection) {
-            connection.query(
-                "SELECT \"ID\" FROM \"DURABLE_VOLUME_PART_KEPT\" WHERE \"LAYER\" = ? AND \"ID\" > ? "
-                "ORDER BY \"ID\" LIMIT ?",
-                {layer, from, static_cast<std::int64_t>(most - keys.size())}, [&](SQLite::Statement& row) {
-                    keys.parts.emplace_back(layer, row.getColumn(0).getString());
-                    ++added;
-                });
-        });
-        if (added == 0) {
-            std::lock_guard lock(owedMutex_);
-            owedLayers_.erase(layer);
-        } else {
-            from = keys.parts.back().second;
-        }
+    for (const auto& blob : owedParts_) {
+        if (keys.size() >= most) return keys;
+        if (tried.count(partsKey(blob)) == 0) keys.parts.push_back(blob);
     }
     return keys;
 }
@@ -757,23 +771,304 @@ RetiredRows::Keys RetiredRows::owedBatch(std::size_t most, const std::set<std::s
 void RetiredRows::finishOwn() noexcept {
     thread_.stop();
     std::lock_guard lock(collecting_);
-    // Every owed key is tried once: what readers hold, or what fails, is left for later.
+    finishingSince_ = now();
+    // The layers whose parts this process retired are swept; then every other owed key is tried once: what readers
+    // hold, or what fails, is left for later.
+    std::vector<std::string> layers;
+    {
+        std::lock_guard owed(owedMutex_);
+        layers.assign(owedLayers_.begin(), owedLayers_.end());
+    }
+    for (const auto& layer : layers) {
+        if (stopping_) break;
+        try {
+            ++collections_;
+            // A layer of few notes is collected key by key: a sweep passes over the rows of every layer.
+            Keys few;
+            database_.run<void>([&](Connection& connection) {
+                connection.query(
+                    "SELECT \"ID\" FROM \"DURABLE_VOLUME_PART_KEPT\" WHERE \"LAYER\" = ? ORDER BY \"ID\" LIMIT ?",
+                    {layer, sweepFrom},
+                    [&](SQLite::Statement& row) { few.parts.emplace_back(layer, row.getColumn(0).getString()); });
+            });
+            bool through = true;
+            if (static_cast<std::int64_t>(few.size()) < sweepFrom) {
+                deleteTaken(std::move(few), false);
+            } else {
+                through = sweepLayer(layer).through;
+            }
+            if (through) {
+                std::lock_guard owed(owedMutex_);
+                owedLayers_.erase(layer);
+            }
+            succeeded();
+        } catch (...) {
+            failed();
+            finishingSince_ = 0;
+            return;
+        }
+    }
     std::set<std::string> tried;
-    std::map<std::string, std::string> layersFrom;
     while (!stopping_) {
         try {
-            auto keys = owedBatch(batch, tried, layersFrom);
+            auto keys = owedBatch(batch, tried);
             if (keys.empty()) break;
             for (const auto& run : keys.runs) tried.insert(runKey(run));
             for (const auto& blob : keys.parts) tried.insert(partsKey(blob));
             ++collections_;
             deleteTaken(std::move(keys), false);
             succeeded();
+            tellIfLong();
         } catch (...) {
             failed();
             break;
         }
     }
+    finishingSince_ = 0;
+}
+
+void RetiredRows::tellIfLong() noexcept {
+    const auto since = finishingSince_.load();
+    if (since == 0 || toldLong_.load()) return;
+    if (now() - since < std::chrono::duration_cast<std::chrono::steady_clock::duration>(longEnd).count()) return;
+    if (toldLong_.exchange(true)) return;
+    try {
+        const auto& file = database_.db().settings().filename;
+        common::db::noticeOnce("removing " + file, "Removing deleted data from catalog file " + file +
+                                                       " before the command ends; CTRL-C leaves the rest in the file "
+                                                       "for the next qev local server or command to remove.");
+    } catch (...) {
+    }
+}
+
+void RetiredRows::forLargeDeletion(Connection& connection, bool writes) {
+    // A catalog in memory keeps every page anyway.
+    const char* file = sqlite3_db_filename(connection.raw().getHandle(), "main");
+    if (file == nullptr || *file == 0) return;
+    // Set for the work that the connection serves now, and put back once it leaves it.
+    const auto setFor = [&connection](const char* pragma, std::int64_t value) {
+        std::int64_t before = 0;
+        connection.query(std::string("PRAGMA ") + pragma, {},
+                         [&](SQLite::Statement& row) { before = row.getColumn(0).getInt64(); });
+        if (before == value) return;
+        connection.execute(std::string("PRAGMA ") + pragma + "=" + std::to_string(value));
+        connection.atRelease([&connection, pragma, before] {
+            connection.execute(std::string("PRAGMA ") + pragma + "=" + std::to_string(before));
+        });
+    };
+    // Pages read through the cache rather than the file's mapping: the pages that a deletion passes over, the whole
+    // file of a large one, do not stay mapped in the process.
+    setFor("mmap_size", 0);
+    if (writes) setFor("cache_size", -deletionCacheKiB);
+}
+
+void RetiredRows::pauseBefore(std::chrono::milliseconds lastBatch, int yield, std::chrono::milliseconds longest) const {
+    // In memory a reader of the tables waits for each batch to commit and looks again after a pause: the next batch
+    // waits longer than that, so that the reader gets in between. The collecting thread also leaves the write lock
+    // to the requests' writes for several times as long as its last batch took.
+    const auto& settings = database_.profileConfig().settings();
+    auto pause = database_.db().settings().memory ? 2 * settings.retryPause : std::chrono::milliseconds(0);
+    if (CollectingThread::onThisThread()) pause = std::max(pause, std::min(longest, yield * lastBatch));
+    if (pause.count() > 0) settings.pause(pause);
+}
+
+std::vector<std::string> RetiredRows::crowdedLayers() {
+    std::vector<std::string> layers;
+    database_.run<void>([&](Connection& connection) {
+        // The layers of the notes one at a time through their index, each counted up to `sweepFrom`.
+        std::optional<std::string> layer;
+        for (;;) {
+            std::optional<std::string> next;
+            connection.query(
+                "SELECT \"LAYER\" FROM \"DURABLE_VOLUME_PART_KEPT\" WHERE \"LAYER\" > ? ORDER BY \"LAYER\" LIMIT 1",
+                {layer.value_or(std::string())}, [&](SQLite::Statement& row) { next = row.getColumn(0).getString(); });
+            if (!next) break;
+            std::int64_t notes = 0;
+            connection.query(
+                "SELECT COUNT(*) FROM (SELECT 1 FROM \"DURABLE_VOLUME_PART_KEPT\" WHERE \"LAYER\" = ? LIMIT ?)",
+                {*next, sweepFrom}, [&](SQLite::Statement& row) { notes = row.getColumn(0).getInt64(); });
+            if (notes >= sweepFrom) layers.push_back(*next);
+            layer = std::move(next);
+        }
+    });
+    return layers;
+}
+
+std::vector<std::string> RetiredRows::takeParts(const std::string& layer, const std::vector<std::string>& ids,
+                                                ReaderLocks::Taken& taken, Swept& swept) {
+    std::vector<std::string> asked;
+    std::vector<ReaderLocks::Key> keys;
+    {
+        // A key set aside is tried on its own after its pause, not in a sweep.
+        std::lock_guard lock(failures_);
+        for (const auto& id : ids) {
+            if (setAside_.contains(std::make_pair(layer, id))) continue;
+            asked.push_back(id);
+            keys.push_back(locks_.ofParts(layer, id));
+        }
+    }
+    bool elsewhere = false;
+    const auto took = locks_.tryDeleteAll(keys, taken, elsewhere);
+    swept.heldElsewhere = swept.heldElsewhere || elsewhere;
+    std::vector<std::string> mine;
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        if (took[i]) mine.push_back(std::move(asked[i]));
+    }
+    return mine;
+}
+
+RetiredRows::Swept RetiredRows::sweepLayer(const std::string& layer) {
+    Swept swept;
+    const Collecting scope;
+    // Rows that a crash leaves undeleted are still noted as retired: a start collects them.
+    const common::db::UnsyncedWrites unsynced;
+    const std::int64_t most = database_.db().settings().memory ? sweepRowsInMemory : sweepRows;
+    // A batch whose rows fail (a damaged page, say) is collected again key by key, where a key whose rows alone fail
+    // is set aside.
+    const auto keyByKey = [&](const std::vector<std::string>& ids) {
+        Keys keys;
+        for (const auto& id : ids) keys.parts.emplace_back(layer, id);
+        const auto outcome = deleteTaken(std::move(keys), true);
+        swept.taken += outcome.taken;
+        swept.heldElsewhere = swept.heldElsewhere || outcome.heldElsewhere;
+    };
+    std::chrono::milliseconds lastBatch{0};
+    // Runs the write of a batch of the keys taken; where its rows fail, they go key by key instead (false).
+    const auto inBatch = [&](const std::vector<std::string>& mine, ReaderLocks::Taken& held,
+                             const std::function<void(Connection&)>& work) {
+        ++batchesHere;
+        const auto began = std::chrono::steady_clock::now();
+        bool written = true;
+        try {
+            database_.write<void>(common::db::transactionally<void>([&](Connection& connection) {
+                forLargeDeletion(connection, true);
+                work(connection);
+            }));
+        } catch (...) {
+            if (kindOf(std::current_exception()) != Failure::ofKey) throw;
+            held.release();
+            keyByKey(mine);
+            written = false;
+        }
+        lastBatch = std::chrono::ceil<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
+        tellIfLong();
+        return written;
+    };
+    bool first = true;
+    // The parts, in the order of their rowids (the table's own), each while its key is held and still noted.
+    std::int64_t after = 0;
+    for (;;) {
+        if (stopped()) return swept;
+        if (!first) pauseBefore(lastBatch, sweepYield, longestSweepYield);
+        first = false;
+        std::vector<std::pair<std::int64_t, std::string>> rows;
+        std::int64_t bytes = 0;
+        database_.run<void>([&](Connection& connection) {
+            forLargeDeletion(connection, false);
+            // Through the table, not the index of its keys (the unary plus): in the order of the rows.
+            connection.query(
+                "SELECT rowid, \"ID\", length(\"PART_DATA\") FROM \"DURABLE_VOLUME_PART\" WHERE rowid > ? "
+                "AND +\"LAYER\" = ? ORDER BY rowid LIMIT ?",
+                {after, layer, most}, [&](SQLite::Statement& row) {
+                    if (!rows.empty() && bytes >= batchBytes) return;
+                    rows.emplace_back(row.getColumn(0).getInt64(), row.getColumn(1).getString());
+                    bytes += row.getColumn(2).getInt64();
+                });
+        });
+        if (rows.empty()) break;
+        after = rows.back().first;
+        std::vector<std::string> ids;
+        ids.reserve(rows.size());
+        for (const auto& row : rows) {
+            if (ids.empty() || ids.back() != row.second) ids.push_back(row.second);
+        }
+        ReaderLocks::Taken held(locks_);
+        const auto mine = takeParts(layer, ids, held, swept);
+        if (mine.empty()) continue;
+        const std::set<std::string> taken(mine.begin(), mine.end());
+        const bool written = inBatch(mine, held, [&](Connection& connection) {
+            // The rows of taken keys a run of rowids at a time: other rows of the runs are another layer's.
+            const auto deleteRun = [&](std::int64_t from, std::int64_t to) {
+                connection.execute(
+                    "DELETE FROM \"DURABLE_VOLUME_PART\" AS p WHERE rowid BETWEEN ? AND ? AND +\"LAYER\" = ?3 AND "
+                    "EXISTS (SELECT 1 FROM \"DURABLE_VOLUME_PART_KEPT\" k WHERE k.\"LAYER\" = ?3 AND k.\"ID\" = "
+                    "p.\"ID\") AND NOT EXISTS (SELECT 1 FROM \"DURABLE_VOLUME_PART_READER\" r WHERE r.\"LAYER\" = ?3 "
+                    "AND r.\"ID\" = p.\"ID\")",
+                    {from, to, layer});
+            };
+            std::optional<std::pair<std::int64_t, std::int64_t>> run;
+            for (const auto& [rowid, id] : rows) {
+                if (taken.count(id) != 0) {
+                    run = std::make_pair(run ? run->first : rowid, rowid);
+                } else if (run) {
+                    deleteRun(run->first, run->second);
+                    run.reset();
+                }
+            }
+            if (run) deleteRun(run->first, run->second);
+        });
+        if (written) swept.taken += mine.size();
+    }
+    // Then the notes of the keys whose parts are all gone, in the order of their keys (their index's, and the order
+    // in which a layer's deletion noted them), with the records of their unnamed blobs.
+    std::string from;
+    for (;;) {
+        if (stopped()) return swept;
+        pauseBefore(lastBatch, sweepYield, longestSweepYield);
+        std::vector<std::string> ids;
+        database_.run<void>([&](Connection& connection) {
+            connection.query(
+                "SELECT \"ID\" FROM \"DURABLE_VOLUME_PART_KEPT\" WHERE \"LAYER\" = ? AND \"ID\" > ? ORDER BY \"ID\" "
+                "LIMIT ?",
+                {layer, from, most}, [&](SQLite::Statement& row) { ids.push_back(row.getColumn(0).getString()); });
+        });
+        if (ids.empty()) break;
+        from = ids.back();
+        ReaderLocks::Taken held(locks_);
+        const auto mine = takeParts(layer, ids, held, swept);
+        if (mine.empty()) continue;
+        Keys gone;
+        const bool written = inBatch(mine, held, [&](Connection& connection) {
+            gone = Keys{};
+            for (const auto& id : mine) {
+                // A key with parts left (held, or an earlier build's copies for its readers) keeps its note for the
+                // collection key by key.
+                if (found(connection, anyPart, {layer, id}) || found(connection, anyRetiredPart, {layer, id}) ||
+                    found(connection, recordedPartsReader, {layer, id})) {
+                    continue;
+                }
+                for (const char* note : {"DURABLE_VOLUME_PART_KEPT", "DURABLE_VOLUME_PART_UNNAMED"}) {
+                    connection.execute("DELETE FROM \"" + std::string(note) + "\" WHERE \"LAYER\" = ? AND \"ID\" = ?",
+                                       {layer, id});
+                }
+                gone.parts.emplace_back(layer, id);
+            }
+        });
+        if (written) {
+            swept.taken += gone.size();
+            forget(gone, {0, 0}, {0, gone.parts.size()});
+        }
+    }
+    swept.through = true;
+    return swept;
+}
+
+void RetiredRows::watchOthers() noexcept {
+    if (database_.db().settings().memory) return;  // no other process reads or writes it
+    watchAt_ = now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(watchPause).count();
+    collectAside(false);
+}
+
+bool RetiredRows::anyNoted() {
+    bool any = false;
+    database_.run<void>([&](Connection& connection) {
+        connection.query(
+            "SELECT EXISTS (SELECT 1 FROM \"BLOB_PIECE_KEPT\" k WHERE NOT EXISTS (SELECT 1 FROM \"BLOB_PIECE_READER\" "
+            "r WHERE r.\"RUN\" = k.\"RUN\")) OR EXISTS (SELECT 1 FROM \"DURABLE_VOLUME_PART_KEPT\" k WHERE NOT EXISTS "
+            "(SELECT 1 FROM \"DURABLE_VOLUME_PART_READER\" r WHERE r.\"LAYER\" = k.\"LAYER\" AND r.\"ID\" = k.\"ID\"))",
+            {}, [&](SQLite::Statement& row) { any = row.getColumn(0).getInt() != 0; });
+    });
+    return any;
 }
 
 void RetiredRows::collectAfterStart() noexcept {

@@ -41,7 +41,12 @@ struct HeldRows {
 //   them. Those parts outlive their layer's row until they are collected.
 // Parts of a blob that is not complete (an upload) have no reader: their deletions delete them at once.
 // Retired rows go only while their keys are held exclusively, taken without waiting, in batches of their own
-// transactions, each bounded in rows and in bytes. Each delete pays for its own rows and for no other's:
+// transactions, each bounded in rows and in bytes, and only while the file still notes their key as retired, read in
+// the same transaction: a row that a live object, blob or version names is never deleted. A key is this process's own
+// to collect only once the write that retired it has committed. The parts of a layer with many notes (a layer's
+// deletion) are swept in the order of the table's own rows, and their notes then in the order of their keys, so that
+// each page is written about once a pass however large the layer (`sweepLayer`). Each delete pays for its own rows and
+// for no other's:
 // - an action that retired a few keys (`ownKeys` at most: a replace, a blob's delete) collects them once it
 //   committed, on its thread, before it returns (a reader never collects: it waits for no deletion);
 // - everything else goes on the catalog's collecting thread, which looks for retired rows, whoever noted them, until
@@ -49,7 +54,9 @@ struct HeldRows {
 //   read's end that was this process's last reader of a key, a start (`collectAfterStart`). Where rows wait only for
 //   readers of other processes, it looks again every `othersPause`, since their ends are not told to this process.
 // What this process retired and left to that thread (its own, `finishOwn`) is collected at the end of a command
-// that does not serve, on its own thread; a server's stop and that end leave the rest noted for a later process.
+// that does not serve, on its own thread; a server's stop and that end leave the rest noted for a later process. A
+// server (`watchOthers`) also looks now and then whether the file notes retired rows, and collects what another
+// process left (a server stopped during a collection, a command interrupted at its end).
 // A collection that failed is not tried again before a pause that doubles with each failure in a row (`failurePause`
 // up to `longestFailurePause`); the collecting thread tries it again then, whether or not anything writes. A failure
 // of the whole catalog (a full disk, a lock held past the deadline) is told once per catalog. A run or blob whose
@@ -76,8 +83,25 @@ public:
     // How long the collecting thread waits before it looks again at rows that readers of other processes hold.
     static constexpr std::chrono::seconds othersPause{2};
     static constexpr std::chrono::milliseconds startPause{250};
+    // A layer with at least this many notes of retired parts is swept rather than collected key by key.
+    static constexpr std::int64_t sweepFrom = 1000;
+    // The rows, or notes, that one transaction of a sweep deletes at most (in memory, where readers wait for each,
+    // fewer).
+    static constexpr std::int64_t sweepRows = 32768;
+    static constexpr std::int64_t sweepRowsInMemory = 256;
+    // The page cache of a large deletion (a sweep's batch, a layer's deletion), which holds the pages it changes
+    // until it commits: spilled to the log midway, each would be written to it again and again.
+    static constexpr std::int64_t deletionCacheKiB = 32 * 1024;
+    // How often a server looks for the retired rows that other processes left, and how long a command's end collects
+    // before it tells what it does.
+    static constexpr std::chrono::seconds watchPause{15};
+    static constexpr std::chrono::seconds longEnd{2};
 
     ReaderLocks& locks() { return locks_; }
+
+    // Sets the connection up for a large deletion for the work it serves now: its pages read through its cache, not
+    // the file's mapping, and where it `writes`, the cache of `deletionCacheKiB`.
+    static void forLargeDeletion(common::db::Connection& connection, bool writes);
 
     // The functions and triggers of a connection of the catalog.
     void extend(common::db::Connection& connection);
@@ -110,6 +134,9 @@ public:
     // calling thread what this process retired and left to it, but what readers of other processes hold (which goes
     // at their ends). What others left stays noted.
     void finishOwn() noexcept;
+    // From now on the collecting thread looks every `watchPause` whether the file notes retired rows, and collects
+    // them: this process serves, and collects what others left. A look that finds none costs a read of two indexes.
+    void watchOthers() noexcept;
     // Waits until the collecting thread has nothing to do but wait for a time (a start's pause counts as over).
     void settle();
     // Collections begun so far (looks for retired rows, and actions collecting their own), and those that failed.
@@ -136,8 +163,28 @@ private:
     // The notes of the running work when they may take `more` keys; none (and the rows marked retired for the
     // collecting thread) when they are another's or full.
     OwnNotes* ownNotes(std::size_t more);
+    // What a sweep of a layer did: the parts and notes it deleted, whether readers of other processes hold keys of
+    // it, and whether it went through both passes (nothing of the layer is left that it may take now).
+    struct Swept {
+        std::size_t taken = 0;
+        bool heldElsewhere = false;
+        bool through = false;
+    };
+
     // Keys of this process's own that the collecting thread collects.
     void owe(Keys keys);
+    // The layers that at least `sweepFrom` notes of retired parts name.
+    std::vector<std::string> crowdedLayers();
+    // Deletes the retired parts of the layer, then the notes of the keys whose parts are all gone (see above).
+    Swept sweepLayer(const std::string& layer);
+    // Takes the keys of the layer's blobs by id that a sweep's batch names, together: those it took.
+    std::vector<std::string> takeParts(const std::string& layer, const std::vector<std::string>& ids,
+                                       ReaderLocks::Taken& taken, Swept& swept);
+    // Before a batch of a collection but its first: the pause that lets readers in memory and the requests' writes
+    // in between, from the time the last batch took.
+    void pauseBefore(std::chrono::milliseconds lastBatch, int yield, std::chrono::milliseconds longest) const;
+    // At a command's end that has collected for `longEnd`: tells once what it does.
+    void tellIfLong() noexcept;
     // Looks for retired rows and deletes those whose keys can be taken now; whether it found as many as it looks at
     // and took some (more are left).
     bool collect();
@@ -149,10 +196,10 @@ private:
     void forget(const Keys& keys, std::pair<std::size_t, std::size_t> from, std::pair<std::size_t, std::size_t> to);
     // Sets the key at `at` of `keys` aside after its rows failed to go on their own, and tells the user once.
     void setAside(const Keys& keys, std::pair<std::size_t, std::size_t> at, const std::exception_ptr& failure);
-    // Up to `most` keys that this process owes and that are not in `tried` (of an owed layer: from after the key of
-    // `layersFrom`, which moves on); none once every one was tried.
-    Keys owedBatch(std::size_t most, const std::set<std::string>& tried,
-                   std::map<std::string, std::string>& layersFrom);
+    // Up to `most` keys that this process owes and that are not in `tried`; none once every one was tried.
+    Keys owedBatch(std::size_t most, const std::set<std::string>& tried);
+    // Whether the file notes retired rows that no recorded reader holds (a server's watch).
+    bool anyNoted();
     // Rows of keys that readers of other processes hold: the collecting thread looks again after `othersPause`.
     void lookAgainForOthers() noexcept;
     // What the collecting thread does each time; when it looks again, if it must.
@@ -190,6 +237,11 @@ private:
     // after a start (0: no look is waited for).
     std::atomic<Rep> othersAt_{0};
     std::atomic<Rep> startAt_{0};
+    // When a server's thread looks next for what others left (0: it does not watch).
+    std::atomic<Rep> watchAt_{0};
+    // When a command's end began collecting (0: none does), and whether it told so.
+    std::atomic<Rep> finishingSince_{0};
+    std::atomic<bool> toldLong_{false};
     // What this process retired and left to the collecting thread (under `owedMutex_`): the layers whose parts it
     // retired, and runs and blobs.
     std::mutex owedMutex_;

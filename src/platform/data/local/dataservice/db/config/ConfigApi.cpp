@@ -11,6 +11,7 @@
 #include "platform/data/local/common/NoSuchElementException.h"
 #include "platform/data/local/common/db/WriteScopes.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
+#include "platform/data/local/dataservice/db/blob/RetiredRows.h"
 #include "platform/data/local/dataservice/db/module/BlobByIdModule.h"
 #include "platform/data/local/dataservice/db/module/BlobByKeyModule.h"
 #include "platform/data/local/dataservice/db/module/BlobModule.h"
@@ -201,6 +202,8 @@ void ConfigApi::deleteLayer(const std::string& layerId) {
     database_.write<void>(common::db::transactionally<void>([&](Connection& connection) {
         const auto stored = storedType(connection, layerId);
         if (!stored) throw common::NoSuchElementException(layerNotFound(layerId));
+        // One transaction deletes every row of the layer.
+        blob::RetiredRows::forLargeDeletion(connection, true);
         std::vector<Action<void>> steps;
         switch (types.fromText(*stored)) {
             case Config::LayerType::Versioned:
@@ -216,7 +219,8 @@ void ConfigApi::deleteLayer(const std::string& layerId) {
                 steps = {index.deleteIndexVolume(layerId), blob.deleteDurableVolume(layerId)};
                 break;
             case Config::LayerType::Objectstore:
-                steps = {blobById.deleteDurableVolumePart(layerId), blobByKey.deleteObjectMetadata(layerId)};
+                // The objects first: the parts' step forgets the records of unnamed blobs that their deletion left.
+                steps = {blobByKey.deleteObjectMetadata(layerId), blobById.deleteDurableVolumePart(layerId)};
                 break;
         }
         for (const auto& step : steps) step(connection);

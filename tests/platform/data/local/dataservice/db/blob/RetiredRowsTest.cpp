@@ -3,9 +3,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "base/fs/RangeLockFile.h"
 #include "platform/data/local/dataservice/db/blob/ReaderLocks.h"
@@ -16,6 +20,7 @@
 #include "platform/data/local/dataservice/db/objectstore/BlobByIdApi.h"
 #include "platform/data/local/dataservice/db/objectstore/BlobByKeyApi.h"
 #include "support/Polling.h"
+#include "support/QuotaFileLayer.h"
 
 using namespace storage_test;
 
@@ -24,6 +29,13 @@ namespace {
 using ds::blob::PieceBytes;
 using ds::blob::RetiredRows;
 using ds::blob::VolatileBlobApi;
+
+// The settings of a catalog whose steady clock moves only as the test moves `now`.
+engine::DatabaseSettings steppedBy(std::atomic<std::chrono::steady_clock::rep>& now) {
+    engine::DatabaseSettings settings;
+    settings.now = [&now] { return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(now)); };
+    return settings;
+}
 
 db::Bytes filled(std::size_t size, int seed) {
     db::Bytes out(size);
@@ -38,9 +50,7 @@ TEST(RetiredRowsTest, AFailedCollectionIsTriedAgainOnlyAfterAPauseThatGrows) {
     TempFolder folder;
     const auto path = folder.file("catalog.db");
     std::atomic<std::chrono::steady_clock::rep> now{0};
-    engine::DatabaseSettings settings;
-    settings.now = [&] { return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(now)); };
-    auto database = openFile(path, settings);
+    auto database = openFile(path, steppedBy(now));
     addLayer(*database, "t", "volatile");
     auto& retired = database->retired();
     // The collecting thread looks at the clock again once asked.
@@ -87,9 +97,7 @@ TEST(RetiredRowsTest, AFailedCollectionIsTriedAgainOnlyAfterAPauseThatGrows) {
 TEST(RetiredRowsTest, ABlobWhoseRowsCannotGoIsSetAsideAndTheOthersStillGo) {
     TempFolder folder;
     std::atomic<std::chrono::steady_clock::rep> now{0};
-    engine::DatabaseSettings settings;
-    settings.now = [&] { return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(now)); };
-    auto database = openFile(folder.file("catalog.db"), settings);
+    auto database = openFile(folder.file("catalog.db"), steppedBy(now));
     addLayer(*database, "o", "objectstore");
     auto& retired = database->retired();
     ds::objectstore::BlobByIdApi byId(*database);
@@ -304,9 +312,7 @@ TEST(RetiredRowsTest, AKeySetAsideWhoseNoteWentAnotherWayIsForgotten) {
     TempFolder folder;
     const auto path = folder.file("catalog.db");
     std::atomic<std::chrono::steady_clock::rep> now{0};
-    engine::DatabaseSettings settings;
-    settings.now = [&] { return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(now)); };
-    auto database = openFile(path, settings);
+    auto database = openFile(path, steppedBy(now));
     addLayer(*database, "t", "volatile");
     auto& retired = database->retired();
     exec(*database,
@@ -366,6 +372,129 @@ TEST(RetiredRowsTest, AFailedLookIsTriedAgainByTheCatalogsThreadWithNothingAsked
     EXPECT_TRUE(
         ::support::pollUntil([&] { return count(*database, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART_KEPT") == 0; },
                              ::support::BackgroundWorkLimit, std::chrono::milliseconds(20)));
+    EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART"), 0);
+    database->close();
+}
+
+// A write that retires more keys than an action collects itself (the parts of replaced objects, the pieces of
+// runs) and then fails rolls back with them: the command's end collects none of their rows, and every object and
+// run stays whole.
+TEST(RetiredRowsTest, AWriteThatRetiresManyKeysAndFailsLeavesTheCommandsEndNothingToCollect) {
+    constexpr int keys = 20;
+    static_assert(keys > static_cast<int>(RetiredRows::ownKeys));
+    struct Case {
+        const char* name;
+        // Fills the catalog, then retires `keys` keys in the write given, which then fails.
+        void (*fill)(ds::CatalogDatabase&);
+        void (*retire)(ds::CatalogDatabase&, db::Connection&);
+        const char* rows;
+    };
+    const Case cases[] = {
+        {"replaced objects",
+         [](ds::CatalogDatabase& database) { putObjects(database, "obj", keys, 64); },
+         [](ds::CatalogDatabase& database, db::Connection&) {
+             ds::objectstore::BlobByIdApi byId(database);
+             ds::objectstore::BlobByKeyApi byKey(database, byId, [] { return std::chrono::system_clock::now(); });
+             for (int i = 0; i < keys; ++i) {
+                 byKey.put("obj", "k/" + std::to_string(i), filled(64, 9), "application/octet-stream", std::nullopt,
+                           std::nullopt);
+             }
+         },
+         "SELECT COUNT(*) FROM DURABLE_VOLUME_PART"},
+        {"deleted runs",
+         [](ds::CatalogDatabase& database) {
+             exec(database,
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20) INSERT INTO "
+                  "BLOB_PIECE (RUN, PIECE, DATA) SELECT printf('run-%02d', i), 0, zeroblob(64) FROM n");
+         },
+         [](ds::CatalogDatabase&, db::Connection& connection) {
+             connection.execute("DELETE FROM BLOB_PIECE WHERE RUN LIKE 'run-%'", {});
+         },
+         "SELECT COUNT(*) FROM BLOB_PIECE"},
+    };
+    for (const auto& kind : cases) {
+        SCOPED_TRACE(kind.name);
+        TempFolder folder;
+        auto database = openFile(folder.file("catalog.db"));
+        addLayer(*database, "obj", "objectstore");
+        kind.fill(*database);
+        EXPECT_THROW(database->write<void>([&](db::Connection& connection) {
+            kind.retire(*database, connection);
+            throw std::runtime_error("the write fails after its retirements");
+        }),
+                     std::runtime_error);
+        database->retired().finishOwn();
+        EXPECT_EQ(count(*database, kind.rows), keys) << "the command's end deleted rows of a write that rolled back";
+        EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART_KEPT"), 0);
+        EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_PIECE_KEPT"), 0);
+        database->close();
+    }
+}
+
+// The bytes that the deletion of a layer and its collection write to the catalog's files (its log and the file
+// itself, counted by a file layer) grow with what it deletes: at twice the layer, about twice as many, and a few
+// times the file's size, however large the layer.
+TEST(RetiredRowsTest, ALayersCollectionWritesAboutWhatItDeletes) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the counting file layer replaces the engine's POSIX write calls";
+#else
+    const auto written = [](int objects) {
+        TempFolder folder;
+        qev::test::QuotaFileLayer files{folder.path()};
+        std::int64_t size = 0;
+        std::int64_t bytes = 0;
+        {
+            auto database = openFile(folder.file("catalog.db"));
+            addLayer(*database, "obj", "objectstore");
+            putObjects(*database, "obj", objects, 64);
+            database->close();
+        }
+        size = static_cast<std::int64_t>(std::filesystem::file_size(folder.file("catalog.db")));
+        auto database = openFile(folder.file("catalog.db"));
+        files.resetCount();
+        ds::config::ConfigApi(*database).deleteLayer("obj");
+        database->retired().finishOwn();
+        EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART"), 0);
+        EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART_KEPT"), 0);
+        database->close();
+        bytes = files.writtenBytes();
+        return std::make_pair(bytes, size);
+    };
+    const auto [small, smallFile] = written(6'000);
+    const auto [large, largeFile] = written(12'000);
+    EXPECT_LT(static_cast<double>(large) / static_cast<double>(small), 2.6)
+        << small << " bytes for the layer, " << large << " for twice as large a layer";
+    EXPECT_LT(large, 6 * largeFile) << large << " bytes written beside a file of " << largeFile;
+    EXPECT_LT(small, 6 * smallFile) << small << " bytes written beside a file of " << smallFile;
+#endif
+}
+
+// A server's catalog collects what another process left noted in its file after this one started (a server stopped
+// during a collection), with nothing asked and no write: it looks now and then. With nothing noted, its looks run
+// no collection however much time passes.
+TEST(RetiredRowsTest, AServersCatalogCollectsWhatAnotherProcessLeftWhileItRuns) {
+    TempFolder folder;
+    const auto path = folder.file("catalog.db");
+    std::atomic<std::chrono::steady_clock::rep> now{0};
+    auto database = openFile(path, steppedBy(now));
+    addLayer(*database, "o", "objectstore");
+    auto& retired = database->retired();
+    retired.watchOthers();
+    const auto later = [&] {
+        now += std::chrono::duration_cast<std::chrono::steady_clock::duration>(RetiredRows::watchPause).count();
+    };
+    // The thread looks at the clock at least once a second while it waits.
+    const auto looks = retired.collections();
+    for (int i = 0; i < 3; ++i) {
+        later();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    }
+    EXPECT_EQ(retired.collections(), looks) << "an idle catalog's looks ran collections";
+    leaveRetiredParts(path, "gone", 3'000);
+    later();
+    EXPECT_TRUE(
+        ::support::pollUntil([&] { return count(*database, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART_KEPT") == 0; },
+                             ::support::BackgroundWorkLimit, std::chrono::milliseconds(50)));
     EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART"), 0);
     database->close();
 }
