@@ -52,9 +52,13 @@ thread_local std::uint64_t batchesHere = 0;
 constexpr int asideYield = 4;
 constexpr std::chrono::milliseconds longestYield{50};
 // A sweep's batches are larger, and their commits fold more of the log: the requests' writes get nineteen times as
-// long as each took.
+// long as each took. On the collecting thread a batch also ends once it has deleted for `sweepBatchTime`, so that a
+// request's write waits for it at most about that long.
 constexpr int sweepYield = 19;
 constexpr std::chrono::milliseconds longestSweepYield{2000};
+constexpr std::chrono::milliseconds sweepBatchTime{25};
+// The rows, or notes, a sweep's batch deletes between two looks at its time.
+constexpr std::size_t sweepStep = 512;
 
 class Collecting {
 public:
@@ -954,6 +958,11 @@ RetiredRows::Swept RetiredRows::sweepLayer(const std::string& layer) {
         tellIfLong();
         return written;
     };
+    // Whether a batch that began at `began` has deleted for as long as a batch on the collecting thread may.
+    const bool timed = CollectingThread::onThisThread();
+    const auto spent = [timed](std::chrono::steady_clock::time_point began) {
+        return timed && std::chrono::steady_clock::now() - began >= sweepBatchTime;
+    };
     bool first = true;
     // The parts, in the order of their rowids (the table's own), each while its key is held and still noted.
     std::int64_t after = 0;
@@ -986,7 +995,10 @@ RetiredRows::Swept RetiredRows::sweepLayer(const std::string& layer) {
         const auto mine = takeParts(layer, ids, held, swept);
         if (mine.empty()) continue;
         const std::set<std::string> taken(mine.begin(), mine.end());
+        const auto began = std::chrono::steady_clock::now();
+        std::size_t through = rows.size();  // the rows that the batch went through
         const bool written = inBatch(mine, held, [&](Connection& connection) {
+            through = rows.size();
             // The rows of taken keys a run of rowids at a time: other rows of the runs are another layer's.
             const auto deleteRun = [&](std::int64_t from, std::int64_t to) {
                 connection.execute(
@@ -997,17 +1009,26 @@ RetiredRows::Swept RetiredRows::sweepLayer(const std::string& layer) {
                     {from, to, layer});
             };
             std::optional<std::pair<std::int64_t, std::int64_t>> run;
-            for (const auto& [rowid, id] : rows) {
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                const auto& [rowid, id] = rows[i];
                 if (taken.count(id) != 0) {
                     run = std::make_pair(run ? run->first : rowid, rowid);
                 } else if (run) {
                     deleteRun(run->first, run->second);
                     run.reset();
                 }
+                if ((i + 1) % sweepStep == 0 && i + 1 < rows.size() && spent(began)) {
+                    through = i + 1;
+                    break;
+                }
             }
             if (run) deleteRun(run->first, run->second);
         });
-        if (written) swept.taken += mine.size();
+        // The next batch goes on after the rows that this one went through.
+        if (written) {
+            swept.taken += mine.size();
+            after = rows[through - 1].first;
+        }
     }
     // Then the notes of the keys whose parts are all gone, in the order of their keys (their index's, and the order
     // in which a layer's deletion noted them), with the records of their unnamed blobs.
@@ -1028,9 +1049,16 @@ RetiredRows::Swept RetiredRows::sweepLayer(const std::string& layer) {
         const auto mine = takeParts(layer, ids, held, swept);
         if (mine.empty()) continue;
         Keys gone;
+        const auto began = std::chrono::steady_clock::now();
         const bool written = inBatch(mine, held, [&](Connection& connection) {
             gone = Keys{};
-            for (const auto& id : mine) {
+            for (std::size_t i = 0; i < mine.size(); ++i) {
+                const auto& id = mine[i];
+                if (i > 0 && i % sweepStep == 0 && spent(began)) {
+                    // The next batch goes on from the first key that this one did not look at.
+                    from = mine[i - 1];
+                    break;
+                }
                 // A key with parts left (held, or an earlier build's copies for its readers) keeps its note for the
                 // collection key by key.
                 if (found(connection, anyPart, {layer, id}) || found(connection, anyRetiredPart, {layer, id}) ||
