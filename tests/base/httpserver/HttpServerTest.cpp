@@ -999,9 +999,12 @@ TEST_F(WriteBoundTest, ASlowReaderThatKeepsReadingIsServedWhole) {
 }
 
 // A reader that takes bytes often, each wait for room far shorter than the bound, yet takes one piece of the body
-// (8 MiB, one send) in more than the bound as a whole, is served whole: the bound is not one of a whole send.
+// (8 MiB, one send) in more than the bound as a whole, is served whole: the bound is not one of a whole send. It keeps
+// to 4 MB/s, so that under wine it reads the 1.5 MB that a host short of memory for connections may take none of
+// (above) well within the bound, however late a loaded machine wakes it.
 TEST_F(WriteBoundTest, AReaderThatTakesOnePieceInMoreThanTheBoundIsServedWhole) {
-    EXPECT_EQ(readAll({{"/one-piece", 4096, std::chrono::milliseconds(1)}}), (std::vector<std::string>{"whole"}));
+    EXPECT_EQ(readAll({{.target = "/one-piece", .bytesPerSecond = 4 * 1000 * 1000}}),
+              (std::vector<std::string>{"whole"}));
 }
 
 // A reader that stops reading for longer than the bound is cut, whatever it reads afterwards. The cut is logged with
