@@ -7,13 +7,14 @@
 namespace qev::test {
 
 // Counts the bytes that the database engine writes to the files of one folder (not its subfolders), and refuses its
-// writes past a quota as a full disk does: the write fails with ENOSPC, which the engine reports as SQLITE_FULL
-// ("database or disk is full"). The quota bounds the sizes of the folder's files added up, so that a file truncated or
-// deleted gives its room back.
+// writes past a quota as a full disk does: the write fails with ENOSPC (on Windows ERROR_DISK_FULL), which the engine
+// reports as SQLITE_FULL ("database or disk is full"). The quota bounds the sizes of the folder's files added up, so
+// that a file truncated or deleted gives its room back.
 //
-// It replaces the write calls of the engine's default file layer (the one the gathering layer sits on) for its own
-// lifetime, and puts the former ones back when it goes. One at a time in a process; make it before the files that it
-// watches are opened, as the calls are swapped without a lock the engine's threads would take. Not on Windows.
+// It replaces the write calls of the engine's default file layer (the one the gathering layer sits on: pwrite and
+// write on POSIX systems, WriteFile on Windows) for its own lifetime, and puts the former ones back when it goes. One
+// at a time in a process; make it before the files that it watches are opened, as the calls are swapped without a
+// lock the engine's threads would take.
 class QuotaFileLayer {
 public:
     explicit QuotaFileLayer(std::filesystem::path folder);

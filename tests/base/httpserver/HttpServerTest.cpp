@@ -819,13 +819,16 @@ TEST(GetAllServerAnswerTest, ASizedAnswerArrivesWithItsHeadAndTheConnectionGoesO
 }
 
 // A GET of a large body read by a client with a small receive buffer, `piece` bytes at a time with `pause` between
-// reads, and once `stallAfter` bytes of the body have come, no read for `stall`.
+// reads, and once `stallAfter` bytes of the body have come, no read for `stall`. With `bytesPerSecond`, the reads keep
+// to that pace from the first byte of the answer instead of pausing after each: a read that came late is made up
+// for at once, however late the machine wakes the reader.
 struct PacedRead {
     std::string target;
     std::size_t piece = 4096;
     std::chrono::milliseconds pause{10};
     std::size_t stallAfter = 0;
     std::chrono::milliseconds stall{0};
+    std::size_t bytesPerSecond = 0;
 };
 
 // "whole" when the whole body of a 200 answer arrived, "cut" when the connection ended before it did, "no answer"
@@ -850,11 +853,15 @@ std::string outcomeOf(int port, const PacedRead& read, std::size_t* bodyBytes = 
         std::size_t body = 0;
         bool stalled = false;
         std::vector<char> buffer(read.piece);
+        std::optional<std::chrono::steady_clock::time_point> first;
+        std::size_t received = 0;
         // The guard of each wait stands against a hang only: the server's bound is far shorter.
         pollfd ready{fd, POLLIN, 0};
         while (::poll(&ready, 1, 30000) > 0) {
             const auto n = ::recv(fd, buffer.data(), buffer.size(), 0);
             if (n <= 0) break;
+            if (!first) first = std::chrono::steady_clock::now();
+            received += static_cast<std::size_t>(n);
             std::string_view bytes(buffer.data(), static_cast<std::size_t>(n));
             if (length == 0) {
                 const auto before = head.size();
@@ -876,7 +883,12 @@ std::string outcomeOf(int port, const PacedRead& read, std::size_t* bodyBytes = 
                 stalled = true;
                 std::this_thread::sleep_for(read.stall);
             }
-            std::this_thread::sleep_for(read.pause);
+            if (read.bytesPerSecond > 0) {
+                std::this_thread::sleep_until(*first +
+                                              std::chrono::microseconds(received * 1000000 / read.bytesPerSecond));
+            } else {
+                std::this_thread::sleep_for(read.pause);
+            }
         }
         if (bodyBytes != nullptr) *bodyBytes = body;
     }
@@ -884,28 +896,38 @@ std::string outcomeOf(int port, const PacedRead& read, std::size_t* bodyBytes = 
     return outcome;
 }
 
-// A server of a short write bound, with a body of 4 MiB as one string and as a source pulled piece by piece, and one
-// of 8 MiB as a source of one piece.
+// A server of a short write bound (1 s), with a body of 4 MiB as one string and as a source pulled piece by piece,
+// and one of 8 MiB as a source of one piece.
 class WriteBoundTest : public ::testing::Test {
 protected:
     static constexpr std::size_t BODY_BYTES = 4 * 1024 * 1024;
 
-    void SetUp() override {
+    void SetUp() override { serve(std::chrono::seconds(1), BODY_BYTES); }
+    void TearDown() override { stop(); }
+
+    // The server's write bound becomes `bound` and its bodies `bodyBytes` long (the one of one piece twice that): a
+    // new server in place of the one before, whose answers are forgotten.
+    void serve(std::chrono::seconds bound, std::size_t bodyBytes) {
+        if (server_) stop();
+        {
+            std::lock_guard lock(mutex_);
+            logged_.clear();
+        }
         ServerOptions options;
-        options.writeTimeout = std::chrono::seconds(1);
+        options.writeTimeout = bound;
         server_ = std::make_unique<HttpServer>(options);
-        server_->router().add("GET", "/whole", [](Exchange& exchange) {
-            exchange.response().set_content(std::string(BODY_BYTES, 'w'), "application/octet-stream");
+        server_->router().add("GET", "/whole", [bodyBytes](Exchange& exchange) {
+            exchange.response().set_content(std::string(bodyBytes, 'w'), "application/octet-stream");
         });
-        server_->router().add("GET", "/source", [](Exchange& exchange) {
+        server_->router().add("GET", "/source", [bodyBytes](Exchange& exchange) {
             exchange.sendSource(std::make_unique<base::runtime::MemorySource>(
-                                    base::runtime::Chunk(BODY_BYTES, std::byte{'s'}), 64 * 1024),
-                                "application/octet-stream", BODY_BYTES);
+                                    base::runtime::Chunk(bodyBytes, std::byte{'s'}), 64 * 1024),
+                                "application/octet-stream", bodyBytes);
         });
-        server_->router().add("GET", "/one-piece", [](Exchange& exchange) {
+        server_->router().add("GET", "/one-piece", [bodyBytes](Exchange& exchange) {
             exchange.sendSource(std::make_unique<base::runtime::MemorySource>(
-                                    base::runtime::Chunk(2 * BODY_BYTES, std::byte{'o'}), 2 * BODY_BYTES),
-                                "application/octet-stream", 2 * BODY_BYTES);
+                                    base::runtime::Chunk(2 * bodyBytes, std::byte{'o'}), 2 * bodyBytes),
+                                "application/octet-stream", 2 * bodyBytes);
         });
         // The body bytes of each answer as the request log sees them once it is written.
         server_->setRequestLogger([this](const httplib::Request& request, const httplib::Response& response) {
@@ -916,9 +938,10 @@ protected:
         });
         server_->start();
     }
-    void TearDown() override {
+    void stop() {
         server_->stop();
         server_->join();
+        server_.reset();
     }
 
     // Reads each in a thread of its own, all at once; the outcome of each (outcomeOf), and its body bytes that
@@ -948,22 +971,40 @@ protected:
     std::vector<std::string> logged_;  // "<path> <body bytes>" of each answer, as the request log saw it
 };
 
-// A reader of about 400 KB/s never stops for long, yet takes longer than the bound to free the third of the
-// server's send buffer (megabytes) after which the system tells of room again. It is served whole, and the request
-// log counts the whole body.
+// A reader that keeps to a steady pace is served whole, and the request log counts the whole body, the body of one
+// string and that of a source. Where the system tells how many of the bytes sent the client has not acknowledged
+// (Linux), each acknowledgement counts as the client's progress: the reader of 400 KB/s never stops for long, yet
+// takes longer than the bound (1 s) to free the third of the server's send buffer (megabytes) after which the system
+// tells of room again. Windows tells no such count, and there the progress is a send that takes bytes. Under wine,
+// while the memory of the host's connections runs short (as beside the tests of many slow readers on Linux), the host
+// halves a full send buffer and takes none of the bytes sent until the reader has read about half of it: a reader
+// of 400 KB/s read 1.5 MB in 3.8 s with no byte taken, at the largest buffer of 4 MiB. So a bound there holds three
+// times that much of the reader's reading, and is then longer than the wait for room: the reader of 1 MB/s reads for
+// 5 s in a bound, and the body of 16 MiB takes more than three bounds.
 TEST_F(WriteBoundTest, ASlowReaderThatKeepsReadingIsServedWhole) {
-    // The body of one string, and of a source.
-    EXPECT_EQ(readAll({{"/whole"}, {"/source"}}), (std::vector<std::string>{"whole", "whole"}));
+#ifdef _WIN32
+    const std::size_t pace = 1000 * 1000;
+    const std::size_t bodyBytes = 16 * 1024 * 1024;
+    serve(std::chrono::seconds(5), bodyBytes);
+#else
+    const std::size_t pace = 400 * 1000;
+    const std::size_t bodyBytes = BODY_BYTES;
+#endif
+    EXPECT_EQ(readAll({{.target = "/whole", .bytesPerSecond = pace}, {.target = "/source", .bytesPerSecond = pace}}),
+              (std::vector<std::string>{"whole", "whole"}));
     auto requestLog = logged();
     std::sort(requestLog.begin(), requestLog.end());
-    EXPECT_EQ(requestLog, (std::vector<std::string>{"/source " + std::to_string(BODY_BYTES),
-                                                    "/whole " + std::to_string(BODY_BYTES)}));
+    EXPECT_EQ(requestLog, (std::vector<std::string>{"/source " + std::to_string(bodyBytes),
+                                                    "/whole " + std::to_string(bodyBytes)}));
 }
 
 // A reader that takes bytes often, each wait for room far shorter than the bound, yet takes one piece of the body
-// (8 MiB, one send) in more than the bound as a whole, is served whole: the bound is not one of a whole send.
+// (8 MiB, one send) in more than the bound as a whole, is served whole: the bound is not one of a whole send. It keeps
+// to 4 MB/s, so that under wine it reads the 1.5 MB that a host short of memory for connections may take none of
+// (above) well within the bound, however late a loaded machine wakes it.
 TEST_F(WriteBoundTest, AReaderThatTakesOnePieceInMoreThanTheBoundIsServedWhole) {
-    EXPECT_EQ(readAll({{"/one-piece", 4096, std::chrono::milliseconds(1)}}), (std::vector<std::string>{"whole"}));
+    EXPECT_EQ(readAll({{.target = "/one-piece", .bytesPerSecond = 4 * 1000 * 1000}}),
+              (std::vector<std::string>{"whole"}));
 }
 
 // A reader that stops reading for longer than the bound is cut, whatever it reads afterwards. The cut is logged with
