@@ -78,45 +78,26 @@ std::vector<char> get(SQLite::Database& database, int key) {
     std::_Exit(committed ? 1 : 0);
 }
 
-// Whether another process sees a lock of this process on the shared bytes of the engine in `file` (after its pending
-// and reserved bytes at 1 GiB), which every open connection in the write-ahead mode holds.
-bool sharedLockSeenElsewhere(const std::string& file) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int fd = ::open(file.c_str(), O_RDONLY);
-        struct flock probe {};
-        probe.l_type = F_WRLCK;
-        probe.l_whence = SEEK_SET;
-        probe.l_start = 0x40000002;
-        probe.l_len = 510;
-        std::_Exit(fd >= 0 && ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK ? 0 : 1);
-    }
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 }  // namespace
 
 // A file reads as a database when this process may read it and it begins as one: not a text, an empty file, a folder,
-// a missing file, nor (but as root) a database file of mode 0000. Reading it lets go of no lock that a connection of
-// the process holds on the file.
-TEST(GatheredWrites, AFileReadsAsADatabaseWhenThisProcessMayReadOneAndItsConnectionsKeepTheirLocks) {
+// a missing file, nor (but as root) a database file of mode 0000.
+TEST(GatheredWrites, AFileReadsAsADatabaseWhenThisProcessMayReadOne) {
     TempFolder folder;
-    auto open = gathering(folder.file("open.db"));
-    put(*open, 1, pattern(100, 1));
+    {
+        auto made = gathering(folder.file("made.db"));
+        put(*made, 1, pattern(100, 1));
+    }
     gathering(folder.file("closed.db")).reset();
     std::filesystem::permissions(folder.path() / "closed.db", std::filesystem::perms::none);
     writeFile(folder.file("text.db"), "not a database");
     writeFile(folder.file("empty.db"), "");
     std::filesystem::create_directory(folder.path() / "folder.db");
-    ASSERT_TRUE(sharedLockSeenElsewhere(folder.file("open.db")));
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"open.db", true},    {"closed.db", ::geteuid() == 0}, {"text.db", false}, {"empty.db", false},
+        {"made.db", true},    {"closed.db", ::geteuid() == 0}, {"text.db", false}, {"empty.db", false},
         {"folder.db", false}, {"missing.db", false},
     };
     for (const auto& [name, reads] : cases) EXPECT_EQ(db::readsAsDatabase(folder.file(name)), reads) << name;
-    EXPECT_TRUE(sharedLockSeenElsewhere(folder.file("open.db"))) << "the read let go of the connection's lock";
-    EXPECT_EQ(get(*open, 1), pattern(100, 1));
 }
 
 TEST(GatheredWrites, ACommitIsWholeForOtherConnectionsAsSoonAsItReturns) {

@@ -5,11 +5,14 @@
 #include <sys/stat.h>
 #if __has_include(<sys/mman.h>)
 #include <sys/mman.h>
+#endif
+#if __has_include(<unistd.h>)
 #include <unistd.h>
 #endif
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -524,20 +527,20 @@ const char* gatheringFileLayer() {
 
 bool readsAsDatabase(const std::string& file) {
     static constexpr char header[] = "SQLite format 3";  // with its ending zero, the first bytes of such a file
-    sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
-    if (base == nullptr) return false;
-    // The layer takes a database file's name followed by a second zero, and keeps it until the file closes.
-    const std::string name = file + '\0';
-    auto* handle = static_cast<sqlite3_file*>(sqlite3_malloc(base->szOsFile));
-    if (handle == nullptr) return false;
-    std::memset(handle, 0, static_cast<std::size_t>(base->szOsFile));
-    int flags = 0;
     char first[sizeof header] = {};
-    const bool read =
-        base->xOpen(base, name.c_str(), handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &flags) == SQLITE_OK &&
-        handle->pMethods->xRead(handle, first, sizeof first, 0) == SQLITE_OK;
-    if (handle->pMethods != nullptr) handle->pMethods->xClose(handle);
-    sqlite3_free(handle);
+#ifdef _WIN32
+    FILE* in = std::fopen(file.c_str(), "rb");
+    if (in == nullptr) return false;
+    const bool read = std::fread(first, 1, sizeof first, in) == sizeof first;
+    std::fclose(in);
+#else
+    // A plain read: the caller reads no file that a connection of this process holds (its close would let go of
+    // their locks).
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return false;
+    const bool read = ::pread(descriptor, first, sizeof first, 0) == static_cast<ssize_t>(sizeof first);
+    ::close(descriptor);
+#endif
     return read && std::memcmp(first, header, sizeof header) == 0;
 }
 

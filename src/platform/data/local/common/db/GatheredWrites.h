@@ -15,9 +15,10 @@ namespace ostrel::platform::data::local::common::db {
 // table entries only), so that a connection that read a large value keeps little of the file mapped.
 const char* gatheringFileLayer();
 
-// Whether this process may read `file` (UTF-8) and it begins as a database file of the engine does. Read through the
-// engine's default file layer, which keeps a descriptor of a file open while a connection of this process holds a
-// lock on the file: a descriptor of it closed by other means would let go of every lock of the process on it.
+// Whether this process may read `file` (UTF-8) and it begins as a database file of the engine does. A plain read: for
+// a file that no connection of this process holds (closing a descriptor of a file lets go of every lock of the
+// process on it, and one read through the engine's own layer stays open beside its connections and slows their
+// locks).
 bool readsAsDatabase(const std::string& file);
 
 // Whether a file of the layer failed to open on this thread because no file descriptor was left (the process's

@@ -15,7 +15,7 @@ std::shared_ptr<CatalogDatabase> openCatalog(std::shared_ptr<const common::db::e
     const auto file = std::get<common::db::engine::FileEngineConfig>(profile->engineConfig()).path;
     blob::ReaderLocks::openBeside(file);
     auto database = CatalogDatabase::apply(std::move(profile));
-    blob::ReaderLocks::openBeside(file);
+    blob::ReaderLocks::openBeside(file, true);
     return database;
 }
 

@@ -148,11 +148,12 @@ ReaderLocks::Key keyOf(std::uint64_t hash) {
 ReaderLocks::ReaderLocks(CatalogDatabase& database)
     : catalog_(catalogFileOf(database)), space_(spaceFor(database, catalog_, prefix_)) {}
 
-void ReaderLocks::openBeside([[maybe_unused]] const std::string& catalog) {
+void ReaderLocks::openBeside([[maybe_unused]] const std::string& catalog, [[maybe_unused]] bool opened) {
 #ifndef _WIN32
     const auto path = catalogPath(catalog);
-    // A catalog opens from no other file: none gets a lock file beside it, nor gives one its mode.
-    if (!common::db::readsAsDatabase(base::fs::utf8FromPath(path))) return;
+    // A catalog opens from no other file: none gets a lock file beside it, nor gives one its mode. A file that a
+    // catalog was just opened from is one, and is not read again beside its connections.
+    if (!opened && !common::db::readsAsDatabase(base::fs::utf8FromPath(path))) return;
     auto& space = spaceBeside(path);
     std::lock_guard lock(space.mutex);
     space.lockFile(path);

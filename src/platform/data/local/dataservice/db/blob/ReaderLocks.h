@@ -66,7 +66,8 @@ public:
     // write-ahead log; that writer made the lock file before, so that the user's readers are marked in it from the
     // first. Nothing where the catalog file is missing, is no database file or may not be read by this process (no
     // catalog opens from it), nor on Windows, where a user who may not write the lock file cannot open it anyway.
-    static void openBeside(const std::string& catalog);
+    // With `opened`, a catalog was just opened from the file.
+    static void openBeside(const std::string& catalog, bool opened = false);
 
     Key ofRun(const std::string& run) const;
     Key ofParts(const std::string& layer, const std::string& id) const;
