@@ -180,6 +180,7 @@ endfunction()
 function(qev_test_suites name)
   set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
   set(own_list ${PROJECT_SOURCE_DIR}/tests/slow-tests.txt)
+  set(locked_list ${PROJECT_SOURCE_DIR}/tests/tcp-memory-tests.txt)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
   file(GENERATE OUTPUT ${include_file} CONTENT
 "if(NOT EXISTS [==[$<TARGET_FILE:${name}>]==])
@@ -190,10 +191,12 @@ endif()
 if(NOT EXISTS [==[${tests_file}]==] OR
    NOT [==[${tests_file}]==] IS_NEWER_THAN [==[$<TARGET_FILE:${name}>]==] OR
    NOT [==[${tests_file}]==] IS_NEWER_THAN [==[${own_list}]==] OR
+   NOT [==[${tests_file}]==] IS_NEWER_THAN [==[${locked_list}]==] OR
    NOT [==[${tests_file}]==] IS_NEWER_THAN [==[${PROJECT_SOURCE_DIR}/cmake/QevTestSuites.cmake]==])
   execute_process(COMMAND [==[${CMAKE_COMMAND}]==] -D [==[EXECUTABLE=$<TARGET_FILE:${name}>]==]
                           -D [==[CTEST_FILE=${tests_file}]==] -D LABEL=${name}
                           -D [==[WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}]==] -D [==[OWN_LIST=${own_list}]==]
+                          -D [==[LOCKED_LIST=${locked_list}]==]
                           -D TIMEOUT=60 -P [==[${PROJECT_SOURCE_DIR}/cmake/QevTestSuites.cmake]==]
                   RESULT_VARIABLE listed)
   if(NOT listed EQUAL 0)

@@ -4,7 +4,10 @@
 # process of its own when its suite is an instantiation (a parameterised or typed suite: "Prefix/Suite", whose
 # tests are long or many) or when the list file names it (the slow tests, which CTest starts first).
 #
-#   -D EXECUTABLE=path -D CTEST_FILE=path -D LABEL=name -D WORKING_DIR=path -D OWN_LIST=path -D TIMEOUT=seconds
+# A test that the locked list names takes CTest's resource lock "tcp_memory", so that no two of them run at once.
+#
+#   -D EXECUTABLE=path -D CTEST_FILE=path -D LABEL=name -D WORKING_DIR=path -D OWN_LIST=path -D LOCKED_LIST=path
+#   -D TIMEOUT=seconds
 cmake_minimum_required(VERSION 3.21)
 
 execute_process(COMMAND "${EXECUTABLE}" --gtest_list_tests
@@ -21,6 +24,11 @@ if(EXISTS "${OWN_LIST}")
     string(REGEX REPLACE " .*" "" name "${line}")
     list(APPEND own "${name}")
   endforeach()
+endif()
+
+set(locked)
+if(EXISTS "${LOCKED_LIST}")
+  file(STRINGS "${LOCKED_LIST}" locked REGEX "^[^# ]")
 endif()
 
 # Bracket arguments: the names hold no "]==]".
@@ -65,9 +73,16 @@ foreach(line ${output})
     set(test "${suite}.${CMAKE_MATCH_1}")
     if(suite MATCHES "/" OR test IN_LIST own)
       # A test whose output says it was skipped counts as skipped (in a suite, a skip counts as passed).
-      add_one("${test}" "${test}" "${skip_rule}")
+      if(test IN_LIST locked)
+        add_one("${test}" "${test}" "${skip_rule} RESOURCE_LOCK tcp_memory")
+      else()
+        add_one("${test}" "${test}" "${skip_rule}")
+      endif()
       list(APPEND alone "${test}")
     else()
+      if(test IN_LIST locked)
+        message(FATAL_ERROR "${test} is in the locked list but runs in its suite's process: list it in slow-tests.txt")
+      endif()
       list(APPEND shared "${test}")
     endif()
   endif()
