@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -601,6 +603,12 @@ public:
             reader.fd = ::socket(AF_INET, SOCK_STREAM, 0);
             const int small = 4096;
             ::setsockopt(reader.fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+            // Segments of an Ethernet network's size rather than loopback's 64 KiB: the server's send buffer of each
+            // connection grows with the segments, to about 3 MB apiece on loopback, and hundreds of readers then took
+            // the host's TCP memory to the kernel's pressure, where it drops segments and a reader's connection
+            // stalled past the server's write bound.
+            const int segment = 1460;
+            ::setsockopt(reader.fd, IPPROTO_TCP, TCP_MAXSEG, &segment, sizeof segment);
             sockaddr_in address{};
             address.sin_family = AF_INET;
             address.sin_port = htons(static_cast<std::uint16_t>(port));
