@@ -181,7 +181,9 @@ TEST_F(MemoryModeBlobTest, SlowReadersTakeNoCopyAndHoldUpNoWriter) {
     auto http = client();
     for (const auto& path : paths) {
         SCOPED_TRACE(path);
-        ASSERT_EQ(putPattern(http, path, size, 5, false)->status, 200);
+        const auto put = putPattern(http, path, size, 5, false);
+        ASSERT_TRUE(put) << httplib::to_string(put.error());
+        ASSERT_EQ(put->status, 200) << put->body;
         std::vector<std::unique_ptr<qev::test::RawConnection>> connections;
         std::vector<std::string> firsts;
         const auto added = servertest::peakAbove("RssAnon", [&] {
